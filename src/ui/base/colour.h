@@ -1,0 +1,35 @@
+// Colour packing between the two forms the program uses.
+//
+// Settings and the application speak Windows colour numbers (COLORREF, 0x00BBGGRR); the
+// drawing layer speaks GDI+ ARGB (0xAARRGGBB). Pure functions, any thread.
+#pragma once
+
+#include <cstdint>
+
+namespace voru {
+
+using Argb = std::uint32_t;      // 0xAARRGGBB
+using Colorref = std::uint32_t;  // 0x00BBGGRR
+
+struct ColorrefAlpha {
+  Colorref colorref = 0;
+  std::uint8_t alpha = 0;
+  friend bool operator==(const ColorrefAlpha&, const ColorrefAlpha&) = default;
+};
+
+// Swaps the red and blue bytes and puts the alpha on top.
+constexpr Argb MakeArgb(Colorref colorref, std::uint8_t alpha = 255) {
+  return (Argb{alpha} << 24) | ((colorref & 0xFF) << 16) | (colorref & 0xFF00) |
+         ((colorref >> 16) & 0xFF);
+}
+
+constexpr ColorrefAlpha ArgbToColorref(Argb argb) {
+  return {((argb & 0xFF) << 16) | (argb & 0xFF00) | ((argb >> 16) & 0xFF),
+          static_cast<std::uint8_t>(argb >> 24)};
+}
+
+constexpr std::uint8_t AlphaOf(Argb argb) {
+  return static_cast<std::uint8_t>(argb >> 24);
+}
+
+}  // namespace voru
