@@ -1,0 +1,69 @@
+#include "runtime/gbk_path.h"
+
+namespace voru {
+namespace {
+
+bool IsLeadByte(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
+
+}  // namespace
+
+size_t LastSeparator(std::string_view path) {
+  size_t last = std::string_view::npos;
+  for (size_t i = 0; i < path.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(path[i]);
+    if (IsLeadByte(c) && i + 1 < path.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '\\' || c == '/') last = i;
+  }
+  return last;
+}
+
+std::string FolderOfPath(std::string_view path) {
+  size_t i = LastSeparator(path);
+  return i == std::string_view::npos ? std::string() : std::string(path.substr(0, i + 1));
+}
+
+std::string FileNameOfPath(std::string_view path) {
+  size_t i = LastSeparator(path);
+  return std::string(i == std::string_view::npos ? path : path.substr(i + 1));
+}
+
+std::string ExtensionOfPath(std::string_view path) {
+  std::string name = FileNameOfPath(path);
+  size_t dot = std::string::npos;
+  for (size_t i = 0; i < name.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (IsLeadByte(c) && i + 1 < name.size()) {
+      ++i;
+      continue;
+    }
+    if (c == '.') dot = i;
+  }
+  return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+bool IsAbsolutePath(std::string_view path) {
+  if (path.size() >= 2 && path[1] == ':' &&
+      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+    return true;
+  return !path.empty() && (path[0] == '\\' || path[0] == '/');
+}
+
+std::string AsciiLower(std::string_view text) {
+  std::string out(text);
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (IsLeadByte(c) && i + 1 < out.size()) {
+      ++i;
+      continue;
+    }
+    if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+}  // namespace voru

@@ -1,0 +1,26 @@
+// Path pieces of GBK paths.
+//
+// A backslash byte (0x5C) can be the second byte of a GBK double-byte character, so paths are
+// walked character by character, never searched byte-wise. Pure functions; any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace voru {
+
+// Byte positions of the path separators '\' and '/' that are characters of their own.
+size_t LastSeparator(std::string_view path);  // npos when none
+
+// Up to and including the last backslash; empty when there is none.
+std::string FolderOfPath(std::string_view path);
+// After the last backslash (the whole path when there is none).
+std::string FileNameOfPath(std::string_view path);
+// The extension of the file name part with its dot (".lnk"), empty when it has none.
+std::string ExtensionOfPath(std::string_view path);
+// True for "C:\...", "C:/...", "\\server\..." and "\..." (rooted); false for "data\x".
+bool IsAbsolutePath(std::string_view path);
+// ASCII letters folded to lower case, double-byte characters kept.
+std::string AsciiLower(std::string_view text);
+
+}  // namespace voru

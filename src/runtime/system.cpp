@@ -1,0 +1,152 @@
+#include "runtime/system.h"
+
+#include <shellapi.h>
+
+#include <mutex>
+#include <random>
+
+#include "runtime/handles.h"
+#include "runtime/text.h"
+
+namespace voru {
+
+bool RunCommand(std::string_view commandLine, int showMode) {
+  std::wstring line = Widen(commandLine);
+  if (line.empty()) return false;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = static_cast<WORD>(showMode);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process))
+    return false;
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return true;
+}
+
+std::string RegistryReadText(HKEY root, std::string_view key, std::string_view name) {
+  HKEY raw = nullptr;
+  if (RegOpenKeyExW(root, Widen(key).c_str(), 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS) return {};
+  UniqueRegKey k(raw);
+  std::wstring wname = Widen(name);
+  DWORD type = 0, size = 0;
+  if (RegQueryValueExW(k.get(), wname.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ))
+    return {};
+  std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
+  size = static_cast<DWORD>(value.size() * sizeof(wchar_t));
+  if (RegQueryValueExW(k.get(), wname.c_str(), nullptr, &type,
+                       reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS)
+    return {};
+  value.resize(wcsnlen(value.c_str(), value.size()));
+  return Narrow(value);
+}
+
+bool RegistryValueExists(HKEY root, std::string_view key, std::string_view name) {
+  HKEY raw = nullptr;
+  if (RegOpenKeyExW(root, Widen(key).c_str(), 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS)
+    return false;
+  UniqueRegKey k(raw);
+  return RegQueryValueExW(k.get(), Widen(name).c_str(), nullptr, nullptr, nullptr, nullptr) ==
+         ERROR_SUCCESS;
+}
+
+bool RegistryWriteText(HKEY root, std::string_view key, std::string_view name,
+                       std::string_view value) {
+  HKEY raw = nullptr;
+  if (RegCreateKeyExW(root, Widen(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  UniqueRegKey k(raw);
+  std::wstring wvalue = Widen(value);
+  return RegSetValueExW(k.get(), Widen(name).c_str(), 0, REG_SZ,
+                        reinterpret_cast<const BYTE*>(wvalue.c_str()),
+                        static_cast<DWORD>((wvalue.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+bool RegistryDeleteValue(HKEY root, std::string_view key, std::string_view name) {
+  HKEY raw = nullptr;
+  if (RegOpenKeyExW(root, Widen(key).c_str(), 0, KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
+    return false;
+  UniqueRegKey k(raw);
+  return RegDeleteValueW(k.get(), Widen(name).c_str()) == ERROR_SUCCESS;
+}
+
+std::string ClipboardText() {
+  if (!OpenClipboard(nullptr)) return {};
+  std::string text;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = Narrow(std::wstring_view(p, wcsnlen(p, GlobalSize(data) / sizeof(wchar_t))));
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+bool SetClipboardText(std::string_view text) {
+  std::wstring wide = Widen(text);
+  UniqueGlobal memory(GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t)));
+  if (!memory) return false;
+  auto* p = static_cast<wchar_t*>(GlobalLock(memory.get()));
+  if (!p) return false;
+  std::copy(wide.c_str(), wide.c_str() + wide.size() + 1, p);
+  GlobalUnlock(memory.get());
+  if (!OpenClipboard(nullptr)) return false;
+  EmptyClipboard();
+  bool ok = SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr;
+  if (ok) memory.release();  // the clipboard owns it now
+  CloseClipboard();
+  return ok;
+}
+
+std::vector<std::string> SplitCommandLine(std::wstring_view commandLine) {
+  std::vector<std::string> args;
+  std::wstring line(commandLine);
+  int count = 0;
+  LPWSTR* argv = CommandLineToArgvW(line.c_str(), &count);
+  if (!argv) return args;
+  for (int i = 1; i < count; ++i) args.push_back(Narrow(argv[i]));
+  LocalFree(argv);
+  return args;
+}
+
+std::vector<std::string> CommandLineArgs() {
+  return SplitCommandLine(GetCommandLineW());
+}
+
+POINT MousePosition() {
+  POINT p{};
+  GetCursorPos(&p);
+  return p;
+}
+
+SIZE ScreenSize() {
+  return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+namespace {
+std::mutex randomLock;
+std::mt19937& Generator() {
+  static std::mt19937 generator(12345);
+  return generator;
+}
+}  // namespace
+
+void Randomize() {
+  std::lock_guard<std::mutex> hold(randomLock);
+  LARGE_INTEGER ticks{};
+  QueryPerformanceCounter(&ticks);
+  Generator().seed(static_cast<unsigned>(ticks.QuadPart ^ (ticks.QuadPart >> 32)));
+}
+
+int RandomInt(int low, int high) {
+  if (high < low) std::swap(low, high);
+  std::lock_guard<std::mutex> hold(randomLock);
+  return std::uniform_int_distribution<int>(low, high)(Generator());
+}
+
+}  // namespace voru
