@@ -35,14 +35,9 @@ std::string FileNameOfPath(std::string_view path) {
 std::string ExtensionOfPath(std::string_view path) {
   std::string name = FileNameOfPath(path);
   size_t dot = std::string::npos;
-  for (size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (IsLeadByte(c) && i + 1 < name.size()) {
-      ++i;
-      continue;
-    }
+  ForEachSingleByte(name, [&](size_t i, unsigned char c) {
     if (c == '.') dot = i;
-  }
+  });
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
@@ -55,14 +50,9 @@ bool IsAbsolutePath(std::string_view path) {
 
 std::string AsciiLower(std::string_view text) {
   std::string out(text);
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(out[i]);
-    if (IsLeadByte(c) && i + 1 < out.size()) {
-      ++i;
-      continue;
-    }
+  ForEachSingleByte(text, [&](size_t i, unsigned char c) {
     if (c >= 'A' && c <= 'Z') out[i] = static_cast<char>(c - 'A' + 'a');
-  }
+  });
   return out;
 }
 
