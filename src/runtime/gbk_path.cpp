@@ -3,22 +3,27 @@
 namespace voru {
 namespace {
 
-bool IsLeadByte(unsigned char c) {
-  return c >= 0x81 && c <= 0xFE;
+bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+
+// Calls visit(position, byte) for every single-byte character, skipping double-byte ones.
+template <typename Visit>
+void ForEachSingleByte(std::string_view text, Visit visit) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsLeadByte(c) && i + 1 < text.size())
+      ++i;
+    else
+      visit(i, c);
+  }
 }
 
 }  // namespace
 
 size_t LastSeparator(std::string_view path) {
   size_t last = std::string_view::npos;
-  for (size_t i = 0; i < path.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(path[i]);
-    if (IsLeadByte(c) && i + 1 < path.size()) {
-      ++i;
-      continue;
-    }
+  ForEachSingleByte(path, [&](size_t i, unsigned char c) {
     if (c == '\\' || c == '/') last = i;
-  }
+  });
   return last;
 }
 
