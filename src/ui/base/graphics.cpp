@@ -6,28 +6,29 @@ using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
 
 namespace {
-template <typename Owner, typename T>
-Owner Own(GpStatus status, T* object) {
-  return status == Ok ? Owner(object) : Owner();
+// Runs a GDI+ constructor call and owns what it made; empty when it failed.
+template <typename Owner, typename T, typename Make>
+Owner Own(Make make) {
+  T* object = nullptr;
+  return make(&object) == Ok ? Owner(object) : Owner();
 }
 }  // namespace
 
 UiGraphics GraphicsFromDC(HDC dc) {
-  GpGraphics* graphics = nullptr;
-  return Own<UiGraphics>(dc ? GdipCreateFromHDC(dc, &graphics) : InvalidParameter, graphics);
+  if (!dc) return {};
+  return Own<UiGraphics, GpGraphics>([&](GpGraphics** g) { return GdipCreateFromHDC(dc, g); });
 }
 
 UiGraphics GraphicsFromWindow(HWND window, bool useIcm) {
-  GpGraphics* graphics = nullptr;
-  const GpStatus status =
-      useIcm ? GdipCreateFromHWNDICM(window, &graphics) : GdipCreateFromHWND(window, &graphics);
-  return Own<UiGraphics>(status, graphics);
+  return Own<UiGraphics, GpGraphics>([&](GpGraphics** g) {
+    return useIcm ? GdipCreateFromHWNDICM(window, g) : GdipCreateFromHWND(window, g);
+  });
 }
 
 UiGraphics GraphicsFromImage(GpImage* image) {
-  GpGraphics* graphics = nullptr;
-  return Own<UiGraphics>(image ? GdipGetImageGraphicsContext(image, &graphics) : InvalidParameter,
-                         graphics);
+  if (!image) return {};
+  return Own<UiGraphics, GpGraphics>(
+      [&](GpGraphics** g) { return GdipGetImageGraphicsContext(image, g); });
 }
 
 void DeleteGraphics(UiGraphics& graphics) {
@@ -67,8 +68,7 @@ bool ResetClip(GpGraphics* graphics) {
 }
 
 UiPath NewPath(FillMode fillMode) {
-  GpPath* path = nullptr;
-  return Own<UiPath>(GdipCreatePath(fillMode, &path), path);
+  return Own<UiPath, GpPath>([&](GpPath** p) { return GdipCreatePath(fillMode, p); });
 }
 
 bool AddRoundRect(GpPath* path, float x, float y, float width, float height, float radius) {
@@ -90,15 +90,14 @@ void DeletePath(UiPath& path) {
 }
 
 UiBrush SolidBrush(Argb argb) {
-  GpSolidFill* brush = nullptr;
-  return Own<UiBrush>(GdipCreateSolidFill(argb, &brush), brush);
+  return Own<UiBrush, GpSolidFill>([&](GpSolidFill** b) { return GdipCreateSolidFill(argb, b); });
 }
 
 UiBrush LinearGradientBrush(UiRectF rect, Argb colour1, Argb colour2, LinearGradientMode mode) {
-  GpLineGradient* brush = nullptr;
   const GpRectF r(rect.x, rect.y, rect.width, rect.height);
-  return Own<UiBrush>(GdipCreateLineBrushFromRect(&r, colour1, colour2, mode, WrapModeTile, &brush),
-                      brush);
+  return Own<UiBrush, GpLineGradient>([&](GpLineGradient** b) {
+    return GdipCreateLineBrushFromRect(&r, colour1, colour2, mode, WrapModeTile, b);
+  });
 }
 
 void DeleteBrush(UiBrush& brush) {
@@ -106,8 +105,7 @@ void DeleteBrush(UiBrush& brush) {
 }
 
 UiPen Pen(Argb argb, float width, Unit unit) {
-  GpPen* pen = nullptr;
-  return Own<UiPen>(GdipCreatePen1(argb, width, unit, &pen), pen);
+  return Own<UiPen, GpPen>([&](GpPen** p) { return GdipCreatePen1(argb, width, unit, p); });
 }
 
 void DeletePen(UiPen& pen) {

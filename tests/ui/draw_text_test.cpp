@@ -1,0 +1,131 @@
+// Text: fonts found through GBK names, the three effects, measuring.
+#include <gtest/gtest.h>
+
+#include "draw_test_support.h"
+
+namespace voru {
+namespace {
+
+struct Counts {
+  int inked = 0;    // pixels with any alpha
+  int outside = 0;  // inked pixels outside the text rectangle
+  int bluish = 0;   // inked pixels whose blue clearly beats red (glow, outline)
+};
+
+Counts Count(const UiCanvas& canvas, UiRect rect) {
+  Counts counts;
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      const Argb p = canvas.PixelAt(x, y);
+      if (AlphaOf(p) == 0) continue;
+      ++counts.inked;
+      if (x < rect.x || y < rect.y || x >= rect.x + rect.width || y >= rect.y + rect.height) {
+        ++counts.outside;
+      }
+      if ((p & 0xFF) > ((p >> 16) & 0xFF) + 40) ++counts.bluish;
+    }
+  }
+  return counts;
+}
+
+TextStyle StyleWithEffect(int effect) {
+  TextStyle style = DefaultTextStyle();
+  style.effect = effect;
+  return style;
+}
+
+TEST(DrawText, TheDefaultFontIsFoundByItsGbkName) {
+  EXPECT_TRUE(CreateFont("宋体", 16, 0));
+  EXPECT_TRUE(CreateFont("SimSun", 16, 1));
+  EXPECT_FALSE(CreateFont("没有这种字体", 16, 0));
+  UiFont font = CreateFont("宋体", 16, 0);
+  UiCanvas canvas = test::BlankCanvas(4, 4);
+  UiGraphics graphics = GraphicsFromDC(canvas.GetDC());
+  EXPECT_GT(FontHeight(font.get(), graphics.get()), 14.0f);
+}
+
+TEST(DrawText, EachEffectInksWhereItShould) {
+  const UiRect rect{10, 10, 100, 20};
+  const UiRectF rectF{10, 10, 100, 20};
+  struct Case {
+    int effect;
+    bool bluish;
+    bool spillsOneOut;  // the outline may reach one pixel beyond the rectangle
+  };
+  for (const Case c : {Case{kTextPlain, false, false}, Case{kTextGlow, true, false},
+                       Case{kTextOutline, true, true}}) {
+    UiCanvas canvas = test::BlankCanvas(120, 40);
+    {
+      CanvasGraphics graphics(canvas);
+      ASSERT_TRUE(DrawText(graphics.get(), "岚舟桌面 Abc", rectF, StyleWithEffect(c.effect)));
+    }
+    const Counts counts = Count(canvas, rect);
+    EXPECT_GT(counts.inked, 40) << c.effect;
+    EXPECT_EQ(counts.bluish > 20, c.bluish) << c.effect;
+    if (c.spillsOneOut) {
+      EXPECT_EQ(Count(canvas, {9, 9, 102, 22}).outside, 0) << c.effect;
+    } else {
+      EXPECT_EQ(counts.outside, 0) << c.effect;
+    }
+  }
+}
+
+TEST(DrawText, TheGlowIsBlurredThroughAPictureShrunkByTheGlowScale) {
+  EXPECT_EQ(GlowPictureSize(100, 20, 2.0f), (UiSize{50, 10}));
+  EXPECT_EQ(GlowPictureSize(101.9f, 21, 2.0f), (UiSize{50, 10}));
+  EXPECT_EQ(GlowPictureSize(100, 20, 0), (UiSize{}));
+  // A stronger shrink spreads the glow wider: more of the rectangle is tinted.
+  auto glowPixels = [](float scale) {
+    TextStyle style = StyleWithEffect(kTextGlow);
+    style.glowScale = scale;
+    style.textColour = 0x01000000;  // almost invisible text: only the glow counts
+    UiCanvas canvas = test::BlankCanvas(100, 20);
+    {
+      CanvasGraphics graphics(canvas);
+      DrawText(graphics.get(), "I", {0, 0, 100, 20}, style, Gdiplus::StringAlignmentCenter,
+               Gdiplus::StringAlignmentCenter);
+    }
+    return Count(canvas, {0, 0, 100, 20}).bluish;
+  };
+  const int sharp = glowPixels(1.0f);
+  const int blurred = glowPixels(4.0f);
+  EXPECT_GT(sharp, 0);
+  EXPECT_GT(blurred, sharp);
+}
+
+TEST(DrawText, EmptyRectanglesAndMissingFontsDrawNothing) {
+  UiCanvas canvas = test::BlankCanvas(50, 20);
+  CanvasGraphics graphics(canvas);
+  EXPECT_FALSE(DrawText(graphics.get(), "abc", {0, 0, 0.5f, 20}, DefaultTextStyle()));
+  TextStyle missing = DefaultTextStyle();
+  missing.fontName = "没有这种字体";
+  EXPECT_FALSE(DrawText(graphics.get(), "abc", {0, 0, 50, 20}, missing));
+  EXPECT_FALSE(DrawText(nullptr, "abc", {0, 0, 50, 20}, DefaultTextStyle()));
+  EXPECT_FALSE(MeasureText(graphics.get(), "abc", {0, 0, 50, 20}, missing));
+}
+
+TEST(DrawText, MeasureText) {
+  UiCanvas canvas = test::BlankCanvas(10, 10);
+  CanvasGraphics graphics(canvas);
+  const UiRectF layout{0, 0, 1000, 100};
+  const auto four = MeasureText(graphics.get(), "岚舟桌面", layout, DefaultTextStyle());
+  const auto eight = MeasureText(graphics.get(), "岚舟桌面岚舟桌面", layout, DefaultTextStyle());
+  ASSERT_TRUE(four && eight);
+  // Four ideographs of 16 pixels (GBK text reaches GDI+ as four characters, not eight bytes).
+  EXPECT_NEAR(four->width, 64, 12);
+  EXPECT_NEAR(eight->width, 2 * four->width, 8);
+  EXPECT_GE(four->height, 15);
+  // Trailing spaces are measured.
+  const auto spaced = MeasureText(graphics.get(), "岚舟桌面   ", layout, DefaultTextStyle());
+  EXPECT_GT(spaced->width, four->width + 8);
+  // Wrapping in a narrow box makes more lines; a single line stays one line high.
+  const UiRectF narrow{0, 0, 40, 200};
+  const auto wrapped = MeasureText(graphics.get(), "岚舟桌面岚舟桌面", narrow, DefaultTextStyle());
+  const auto single = MeasureText(graphics.get(), "岚舟桌面岚舟桌面", narrow, DefaultTextStyle(),
+                                  Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentNear, true);
+  EXPECT_GT(wrapped->height, 2 * four->height - 2);
+  EXPECT_NEAR(single->height, four->height, 1);
+}
+
+}  // namespace
+}  // namespace voru
