@@ -272,15 +272,10 @@ TextStyle UiControl::Style(std::optional<std::string_view> fontName, std::option
                            std::optional<int> fontStyle, std::optional<Argb> textColour,
                            std::optional<int> glowScale, std::optional<Argb> glowColour,
                            std::optional<Argb> outlineColour, std::optional<int> effect) {
-  if (fontName) style_.fontName = *fontName;
-  if (size) style_.size = *size;
-  if (fontStyle) style_.fontStyle = *fontStyle;
-  if (textColour) style_.textColour = *textColour;
-  if (glowScale) style_.glowScale = static_cast<float>(*glowScale);
-  if (glowColour) style_.glowColour = *glowColour;
-  if (outlineColour) style_.outlineColour = *outlineColour;
-  if (effect) style_.effect = *effect;
-  return style_;
+  std::optional<float> glow;
+  if (glowScale) glow = static_cast<float>(*glowScale);  // given whole, stored as a real
+  return SetStyleFields(style_, fontName, size, fontStyle, textColour, glow, glowColour,
+                        outlineColour, effect);
 }
 
 HCURSOR UiControl::Cursor(std::optional<HCURSOR> cursor) {
@@ -365,6 +360,22 @@ void UiControl::SendCompose(const UiRect& rect, bool noPresent) {
   if (!hostWindow_) return;
   UiRect copy = rect;
   SendMessageW(hostWindow_, kMsgCompose, noPresent ? 1 : 0, reinterpret_cast<LPARAM>(&copy));
+}
+
+TextStyle& SetStyleFields(TextStyle& style, std::optional<std::string_view> fontName,
+                          std::optional<int> size, std::optional<int> fontStyle,
+                          std::optional<Argb> textColour, std::optional<float> glowScale,
+                          std::optional<Argb> glowColour, std::optional<Argb> outlineColour,
+                          std::optional<int> effect) {
+  if (fontName) style.fontName = *fontName;
+  if (size) style.size = *size;
+  if (fontStyle) style.fontStyle = *fontStyle;
+  if (textColour) style.textColour = *textColour;
+  if (glowScale) style.glowScale = *glowScale;
+  if (glowColour) style.glowColour = *glowColour;
+  if (outlineColour) style.outlineColour = *outlineColour;
+  if (effect) style.effect = *effect;
+  return style;
 }
 
 void CaptureMouse(UiControl* control) {

@@ -150,8 +150,17 @@ class UiControl {
  private:
   friend class UiWindow;
   friend class DisplayList;
+  friend void CaptureMouse(UiControl*);
+  friend void ReleaseMouse(UiControl*);
   UiWindow* host_ = nullptr;
 };
+
+// Stores each given field into `style` as it is (no defaulting); returns `style`.
+TextStyle& SetStyleFields(TextStyle& style, std::optional<std::string_view> fontName,
+                          std::optional<int> size, std::optional<int> fontStyle,
+                          std::optional<Argb> textColour, std::optional<float> glowScale,
+                          std::optional<Argb> glowColour, std::optional<Argb> outlineColour,
+                          std::optional<int> effect);
 
 // The host's capture: every pointer move goes to `control` until ReleaseMouse.
 void CaptureMouse(UiControl* control);

@@ -159,6 +159,8 @@ class UiWindow {
   // Input (window_input.cpp).
   UiControl* HitTest(LPARAM lparam) const;
   UiPoint LocalPoint(const UiControl* control, LPARAM lparam) const;
+  // Hit test, then the event with local coordinates to the control hit; returns it.
+  UiControl* DispatchAtPointer(int event, LPARAM lparam);
   void ChangeFocus(UiControl* control, bool throughSendEvent);
   bool OnDeactivate(HWND activated);
   void StartFrameDrag();
