@@ -27,11 +27,13 @@ void WriteBytes(const std::wstring& path, const std::vector<std::uint8_t>& bytes
 TEST(DrawImage, LoadsFromAGbkPath) {
   const std::string path = "图片_测试.png";  // GBK
   WriteBytes(Widen(path), PictureFrameBytes());
-  const UiImage image = LoadImageFromFile(path);
-  ASSERT_TRUE(image);
-  EXPECT_EQ(ImageSize(image.get()), (UiSize{12, 12}));
-  EXPECT_EQ(ImagePixel(image.get(), 5, 0), kNinePatchGuide);
-  DeleteFileW(Widen(path).c_str());
+  {
+    const UiImage image = LoadImageFromFile(path);  // GDI+ holds the file while it lives
+    EXPECT_TRUE(image);
+    EXPECT_EQ(ImageSize(image.get()), (UiSize{12, 12}));
+    EXPECT_EQ(ImagePixel(image.get(), 5, 0), kNinePatchGuide);
+  }
+  EXPECT_TRUE(DeleteFileW(Widen(path).c_str()));
 }
 
 TEST(DrawImage, MissingOrUndecodablePicturesGiveImageZero) {
