@@ -72,7 +72,10 @@ uint8_t* ReadIcon(intptr_t handle, StoreKind kind, int position) {
     const auto record = RecordAt(handle, kind, position);
     if (!record || record->fields[kItemIcon].empty()) return nullptr;
     std::vector<uint8_t> png;
-    if (!InflateIcon(record->fields[kItemIcon], png, 0)) return nullptr;
+    IconInflater inflater;
+    if (!inflater.Inflate(record->fields[kItemIcon], png, 0, IconInflater::Check::kFull)) {
+      return nullptr;
+    }
     return NewBlock<uint8_t>(
         std::string_view(reinterpret_cast<const char*>(png.data()), png.size()));
   });
@@ -181,10 +184,11 @@ int Limakesalistdata(intptr_t handle, VoruItemRoutine routine, intptr_t context)
     if (!records) return 0;
     std::string name;
     std::vector<uint8_t> icon;
+    IconInflater inflater;
     for (const Record& record : *records) {
       name.assign(record.fields[kItemName]);
       const uint8_t* iconBytes = nullptr;
-      if (InflateIcon(record.fields[kItemIcon], icon, 4)) {
+      if (inflater.Inflate(record.fields[kItemIcon], icon, 4, IconInflater::Check::kStructure)) {
         const auto length = static_cast<uint32_t>(icon.size() - 4);
         std::memcpy(icon.data(), &length, 4);
         iconBytes = icon.data() + 4;

@@ -37,7 +37,10 @@
 // file is never written through that failure. A missing file opens as an empty store whose
 // kind (header or list) is fixed by its first append. An icon stream that does not inflate, or
 // inflates beyond 16 MiB, reads as no icon; the store never allocates more than the file size
-// while reading a file.
+// while reading a file. Icons are written as stored (uncompressed) zlib blocks unless deflating
+// saves space; Limakesalistdata copies stored blocks after checking every length and header but
+// not the stream's checksum (the PNG's own chunk checksums guard the content, and copying keeps
+// enumeration as cheap as reading the file); the single reads check the checksum too.
 //
 // Sharing and threads. Any thread may call any function. All handles open on one file (the
 // same canonical path) in this process share one in-memory store guarded by a mutex, so a

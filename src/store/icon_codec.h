@@ -18,9 +18,29 @@ inline constexpr size_t kMaxIconBytes = 16u << 20;
 // A zlib stream holding `png`; empty for an empty input. Throws std::bad_alloc only.
 std::string CompressIcon(std::string_view png);
 
-// Inflates `stream` into `out` after `prefix` bytes that are left as they are (room for a
-// block's length). False when the stream is damaged, incomplete, followed by extra bytes or
-// larger than kMaxIconBytes; `out` is then unspecified.
-bool InflateIcon(std::string_view stream, std::vector<uint8_t>& out, size_t prefix);
+// Inflates icon streams one after another, keeping zlib's state between them. Not shared
+// between threads.
+class IconInflater {
+ public:
+  // kFull checks everything including the checksum. kStructure, for enumeration, checks every
+  // length and block header but leaves the content of a stream of stored blocks to the PNG's
+  // own chunk checksums, which the picture decoder verifies: copying is then all it costs.
+  enum class Check { kFull, kStructure };
+
+  IconInflater();
+  IconInflater(const IconInflater&) = delete;
+  IconInflater& operator=(const IconInflater&) = delete;
+  ~IconInflater();
+
+  // Inflates `stream` into `out` after `prefix` bytes that are left as they are (room for a
+  // block's length); `out` ends where the icon ends. False when the stream is damaged,
+  // incomplete, followed by extra bytes or larger than kMaxIconBytes; `out` is then unspecified.
+  bool Inflate(std::string_view stream, std::vector<uint8_t>& out, size_t prefix, Check check);
+
+ private:
+  bool InflateWithZlib(std::string_view stream, std::vector<uint8_t>& out, size_t prefix);
+  struct State;
+  State* state_;
+};
 
 }  // namespace voru::store

@@ -88,14 +88,19 @@ std::vector<uint8_t> MakePng(int size, uint32_t seed) {
   const uint8_t r0 = random() & 0xFF, g0 = random() & 0xFF, b0 = random() & 0xFF;
   std::vector<uint8_t> raw;
   for (int y = 0; y < size; ++y) {
-    raw.push_back(0);  // filter: none
+    raw.push_back(1);  // filter "Sub": each byte minus the one a pixel to the left
+    uint8_t left[4] = {0, 0, 0, 0};
     for (int x = 0; x < size; ++x) {
-      const int noise = static_cast<int>(random() % 9) - 4;
+      const int noise = static_cast<int>(random() % 25) - 12;
       const int corner = std::min(std::min(x, size - 1 - x), std::min(y, size - 1 - y));
-      raw.push_back(static_cast<uint8_t>((r0 + x * 3 + noise) & 0xFF));
-      raw.push_back(static_cast<uint8_t>((g0 + y * 3 - noise) & 0xFF));
-      raw.push_back(static_cast<uint8_t>((b0 + (x + y) + noise) & 0xFF));
-      raw.push_back(corner < 3 ? static_cast<uint8_t>(corner * 80) : 255);
+      const uint8_t pixel[4] = {static_cast<uint8_t>((r0 + x * 3 + noise) & 0xFF),
+                                static_cast<uint8_t>((g0 + y * 3 - noise) & 0xFF),
+                                static_cast<uint8_t>((b0 + (x + y) + noise) & 0xFF),
+                                static_cast<uint8_t>(corner < 3 ? corner * 80 : 255)};
+      for (int c = 0; c < 4; ++c) {
+        raw.push_back(static_cast<uint8_t>(pixel[c] - left[c]));
+        left[c] = pixel[c];
+      }
     }
   }
   std::vector<uint8_t> header;
