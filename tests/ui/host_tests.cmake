@@ -6,4 +6,5 @@ voru_add_test(ui_host_tests
     control_display_list_test.cpp
     control_events_test.cpp
     window_host_test.cpp
+    timer_services_test.cpp
   LIBS voru_ui_base)

@@ -5,6 +5,7 @@
 #include "ui/base/embedded_pictures.h"
 #include "ui/base/graphics.h"
 #include "ui/base/image.h"
+#include "ui/base/title_bar_seam.h"
 
 namespace voru {
 namespace {
@@ -88,6 +89,52 @@ TEST(WindowAttach, DestructionResetsEveryControlAndDetaches) {
   HWND again = MakeTopLevel(200, 150);
   EXPECT_TRUE(host.Attach(again, Options(1)));
   DestroyWindow(again);
+}
+
+// The smallest title bar: enough to see what the host hands over through the seam.
+class SeamTitleBar : public UiTitleBarBase {
+ public:
+  bool CreateBar(HWND host, std::string_view name, std::uint32_t flags, int width, int height,
+                 const TextStyle& style) override {
+    this->flags = flags;
+    return Create(host, name, 0, 0, width, height, style, kKindTitleBar, true, false, true,
+                  false) != nullptr;
+  }
+  void SetTitle(std::string_view text) override { title = text; }
+  void SetIcon(HICON) override {}
+  UiCaptionHandler SetCaptionHandler(UiCaptionHandler handler) override { return handler; }
+  std::uint32_t flags = 0;
+  std::string title;
+};
+
+TEST(WindowAttach, CaptionFlagsCreateTheTitleBarThroughTheSeam) {
+  SetTitleBarMaker(
+      []() -> std::unique_ptr<UiTitleBarBase> { return std::make_unique<SeamTitleBar>(); });
+  struct Case {
+    int frameMode;
+    std::optional<std::uint32_t> flags;
+    std::uint32_t expected;  // 0: no title bar
+  };
+  for (const Case& c : {Case{0, std::nullopt, kCaptionAll}, Case{0, 0u, 0},
+                        Case{1, std::nullopt, 0}, Case{1, kCaptionClose | kCaptionTitle, 24}}) {
+    HWND hwnd = MakeTopLevel(300, 200);
+    UiWindow host;
+    UiAttachOptions options = Options(c.frameMode);
+    options.captionFlags = c.flags;
+    ASSERT_TRUE(host.Attach(hwnd, options));
+    auto* bar = static_cast<SeamTitleBar*>(host.TitleBar());
+    ASSERT_EQ(bar != nullptr, c.expected != 0);
+    if (bar) {
+      EXPECT_EQ(bar->flags, c.expected);
+      EXPECT_EQ(bar->Width(), host.ClientSize().width);
+      EXPECT_EQ(bar->Height(), 30);
+      EXPECT_EQ(bar->Kind(), kKindTitleBar);
+      SetWindowTextW(hwnd, L"abc");
+      EXPECT_EQ(bar->title, "abc");
+    }
+    DestroyWindow(hwnd);
+  }
+  SetTitleBarMaker(nullptr);
 }
 
 class ComposeTest : public HostFixture {};
