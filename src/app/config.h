@@ -1,0 +1,72 @@
+// Every key of the settings file "data\config.ini" and of the per-user record file, with
+// their defaults, in one place.
+//
+// Nothing is cached: each getter reads the file and each setter writes it at once (through the
+// form runtime's INI functions, which replace the file atomically). Flags are on only when the
+// value is exactly "yes"; numbers are decimal text, and an empty or malformed number reads as
+// 0. Relative paths are anchored to the program's own folder. Any thread may call these.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace voru::config {
+
+inline constexpr char kConfigFile[] = "data\\config.ini";
+inline constexpr char kDefaultBackground[] = "res\\bkg.jpg";
+
+// [Windows] Hwnd: the running main window, read by a second instance.
+HWND MainWindowHandle();
+void SetMainWindowHandle(HWND hwnd);
+
+// [WindowLocation]: the main window's outer rectangle when it last closed.
+struct WindowBounds {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+// The stored values as they are (0 where absent).
+WindowBounds StoredWindowLocation();
+// The placement rule: width at least 800, height at least 600, a left or top below 1 centres
+// the window on that axis of the screen (halves truncated).
+WindowBounds PlaceMainWindow(const WindowBounds& stored, SIZE screen);
+void SaveWindowLocation(const RECT& outer);
+
+// [WindowSkin]
+std::string BackgroundImage();   // Bkg, default "res\bkg.jpg"
+void SetBackgroundImage(const std::string& path);
+uint32_t BackgroundColour();     // Color, a Windows colour number; default 0 (black)
+int WindowAlpha();               // Alpah (sic), 0..255 as stored; default 255
+void SetWindowAlpha(int alpha);
+
+// [Applied]
+bool BossKeyEnabled();           // Ownerkey
+void SetBossKeyEnabled(bool on);
+bool LeaveAfterLaunch();         // Automaticallywithdraw
+void SetLeaveAfterLaunch(bool on);
+
+// [Buttongroup] Selectcategory: 1-based position, 0 none.
+int SelectedCategory();
+void SetSelectedCategory(int position);
+
+// [Recentlystartup] time: day of the last delivered usage report ("2015年7月20日").
+std::string LastReportDay();
+void SetLastReportDay(const std::string& day);
+
+// [thumbnail] time: date-time text of the wallpaper thumbnail archive.
+std::string ThumbnailTime();
+void SetThumbnailTime(const std::string& time);
+
+// [WebBrowser]: written by the web browser program.
+int64_t WebBrowserProcessId();
+HWND WebBrowserWindow();
+
+// The per-user record file: UserAppDataFolder() + "\Vexora\config.ini", section record,
+// key log; "0000" once the first run has been done.
+std::string UserAppDataFolder();  // no trailing backslash; empty when unknown
+std::string UserRecordFile();     // empty when the folder is unknown
+bool FirstRunDone();
+// Creates the folder and writes the marker; false when either fails.
+bool MarkFirstRunDone();
+
+}  // namespace voru::config

@@ -1,0 +1,116 @@
+#include "app/program.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include "app/config.h"
+#include "app/shortcuts.h"
+#include "panel/main_window.h"
+#include "runtime/convert.h"
+#include "runtime/files.h"
+#include "runtime/form.h"
+#include "runtime/gbk_path.h"
+#include "runtime/handles.h"
+#include "runtime/system.h"
+#include "runtime/text.h"
+#include "runtime/ui_queue.h"
+#include "ui/base/startup.h"
+#include "ui/base/text_style.h"
+
+namespace voru {
+
+double ReleaseDate = kEarliestDate;
+UiImage SelectionImage;
+UiImage DialogButtonImage;
+UiImage DialogFrameImage;
+UiImage MessageFrameImage;
+
+namespace {
+
+constexpr wchar_t kInstanceEvent[] = L"VexoraWindow";
+
+// The window a second instance may bring forward: a main window of this program (a stale
+// handle may by now belong to any other window), and not one of this very process.
+bool IsOurMainWindow(HWND hwnd) {
+  if (!hwnd || !IsWindow(hwnd)) return false;
+  wchar_t className[64] = {};
+  GetClassNameW(hwnd, className, 64);
+  if (std::wstring(className) != kMainWindowClass) return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(hwnd, &process);
+  return process != GetCurrentProcessId();
+}
+
+void OpenFromCommandLine(const std::vector<std::string>& args) {
+  const std::string& path = args[0];
+  const std::string parameters = args.size() > 1 ? args[1] : std::string();
+  const std::string folder = FolderOfPath(path);
+  ShellExecuteW(nullptr, L"Open", Widen(path).c_str(), Widen(parameters).c_str(),
+                folder.empty() ? nullptr : Widen(folder).c_str(), SW_SHOW);
+}
+
+void FirstRun() {
+  if (config::FirstRunDone()) return;
+  if (!config::MarkFirstRunDone()) return;  // tried again at the next start
+  WriteDesktopShortcut("岚舟桌面", ProgramFolder() + "\\voru.exe", "", std::nullopt, 0, "", "");
+}
+
+void LoadSharedValues() {
+  ReleaseDate = TextToDate("2015年7月20日");
+  SelectionImage = LoadImageFromFile(AnchorPath("res\\Selectpage.png"));
+  DialogButtonImage = LoadImageFromFile(AnchorPath("res\\button (3).png"));
+  DialogFrameImage = LoadImageFromFile(AnchorPath("res\\SkinWindowStyle.png"));
+  // Fields given as 0 keep the toolkit's default (the outline colour here).
+  SetDefaultTextStyle(MakeTextStyle("宋体", 16, 0, 0xFF000000, 2.0f, 0x640088FF, 0, 3));
+  if (UiImage frame = LoadImageFromFile(AnchorPath("res\\Informationframe.png")))
+    MessageFrameImage = std::move(frame);
+}
+
+void Teardown() {
+  DestroyMainWindowObjects();
+  MessageFrameImage.reset();
+  DialogFrameImage.reset();
+  DialogButtonImage.reset();
+  SelectionImage.reset();
+}
+
+}  // namespace
+
+bool ActivateRunningInstance() {
+  static UniqueHandle instanceEvent;
+  UniqueHandle existing(OpenEventW(EVENT_ALL_ACCESS, FALSE, kInstanceEvent));
+  if (!existing) {
+    instanceEvent.reset(CreateEventW(nullptr, FALSE, FALSE, kInstanceEvent));
+    // Two programs started at the same moment: only one of them creates the event.
+    if (!instanceEvent || GetLastError() != ERROR_ALREADY_EXISTS) return false;
+    instanceEvent.reset();
+  }
+  HWND running = config::MainWindowHandle();
+  if (IsOurMainWindow(running)) {
+    ShowWindowAsync(running, SW_SHOWNORMAL);
+    SetForegroundWindow(running);
+  }
+  return true;
+}
+
+int StartRoutine(const std::vector<std::string>& args) {
+  if (!args.empty()) OpenFromCommandLine(args);
+  if (ActivateRunningInstance()) return 0;
+  // The usage report starts here once it exists.
+  FirstRun();
+  LoadSharedValues();
+  LoadMainWindow();
+  return 0;
+}
+
+int RunProgram() {
+  ComScope com;
+  InitUiQueue();
+  UiStartup();
+  int code = StartRoutine(CommandLineArgs());
+  RunMessageLoop();
+  Teardown();
+  return code;
+}
+
+}  // namespace voru

@@ -1,0 +1,36 @@
+// The program's spine: process start, the start routine, single instance, teardown.
+//
+// RunProgram is the whole life of the process on the UI thread: the toolkit's start, the start
+// routine, the message loop until the main window is gone, the teardown. The program-wide
+// values below are set by the start routine and read (UI thread only) by the rest of the
+// program.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ui/base/image.h"
+
+namespace voru {
+
+// The build's release date (20 July 2015), compared with the newest published version.
+extern double ReleaseDate;
+
+// Shared skin pictures; empty when their file is missing.
+extern UiImage SelectionImage;     // "res\Selectpage.png"
+extern UiImage DialogButtonImage;  // "res\button (3).png"
+extern UiImage DialogFrameImage;   // "res\SkinWindowStyle.png"
+extern UiImage MessageFrameImage;  // "res\Informationframe.png"
+
+// True when another instance runs; it has then been brought to the front. The first instance
+// keeps the named event "VexoraWindow" for the life of its process.
+bool ActivateRunningInstance();
+
+// Command-line launch, single instance, first run, shared values, main window. Returns the
+// process exit code (always 0).
+int StartRoutine(const std::vector<std::string>& args);
+
+// The whole process: returns the exit code.
+int RunProgram();
+
+}  // namespace voru

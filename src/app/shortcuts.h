@@ -1,0 +1,31 @@
+// Windows shortcut files (".lnk"), written and read through the Windows Script Host shell
+// object ("WScript.Shell") by COM automation.
+//
+// The calling thread must have COM initialised (the UI thread does from the start; worker
+// threads started with StartWorkerThread do too). Texts are GBK.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace voru {
+
+// The user's desktop folder with a trailing backslash; empty when it cannot be found.
+std::string DesktopFolder();
+
+// Writes a shortcut on the desktop. name: the shortcut's name (a path keeps only its file name
+// without extension; ".lnk" is added unless the name already holds it, in any letter case);
+// target: the full path it opens, whose folder becomes the working folder; iconLocation:
+// "file,index" when given, otherwise the target + ",0" (or "SHELL32.dll,4" for a target
+// without extension). True when the shortcut was saved. Refuses (false, nothing written) when
+// the desktop folder is unknown or the target has no folder.
+bool WriteDesktopShortcut(const std::string& name, const std::string& target,
+                          const std::string& arguments,
+                          const std::optional<std::string>& iconLocation, int windowStyle,
+                          const std::string& description, const std::string& hotKey);
+
+// The Arguments and TargetPath of a shortcut file; empty when it cannot be read.
+std::string ShortcutArguments(const std::string& path);
+std::string ShortcutTargetPath(const std::string& path);
+
+}  // namespace voru
