@@ -1,10 +1,12 @@
 #include "app/shortcuts.h"
 
 #include <shlobj.h>
+#include <shobjidl.h>
 
 #include "runtime/automation.h"
 #include "runtime/files.h"
 #include "runtime/gbk_path.h"
+#include "runtime/handles.h"
 #include "runtime/text.h"
 
 namespace voru {
@@ -12,12 +14,6 @@ namespace {
 
 constexpr char kShellProgId[] = "WScript.Shell";
 
-std::string ShortcutProperty(const std::string& path, const char* property) {
-  auto shell = AutoObject::Create(kShellProgId);
-  if (!shell) return {};
-  auto link = shell->Call("CreateShortcut", {path}).Object();
-  return link ? link->Get(property).Text() : std::string();
-}
 
 }  // namespace
 
@@ -70,12 +66,46 @@ bool WriteDesktopShortcut(const std::string& name, const std::string& target,
   return true;
 }
 
-std::string ShortcutArguments(const std::string& path) {
-  return ShortcutProperty(path, "Arguments");
+ShortcutInfo ReadShortcut(const std::string& path) {
+  ShortcutInfo info;
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              reinterpret_cast<void**>(link.put()))))
+    return info;
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put()))) ||
+      FAILED(file->Load(Widen(path).c_str(), STGM_READ)))
+    return info;
+  std::wstring buffer(INFOTIPSIZE, L'\0');
+  auto take = [&buffer] { return Narrow(buffer.c_str()); };
+  // The item id list names the target in full Unicode; the stored path text may have passed
+  // through the ANSI code page of whoever wrote the file.
+  PIDLIST_ABSOLUTE ids = nullptr;
+  buffer[0] = 0;
+  if (SUCCEEDED(link->GetIDList(&ids)) && ids) {
+    if (SHGetPathFromIDListW(ids, buffer.data())) info.targetPath = take();
+    CoTaskMemFree(ids);
+  }
+  buffer[0] = 0;
+  if (info.targetPath.empty() &&
+      SUCCEEDED(link->GetPath(buffer.data(), static_cast<int>(buffer.size()), nullptr, 0)))
+    info.targetPath = take();
+  buffer[0] = 0;
+  if (SUCCEEDED(link->GetArguments(buffer.data(), static_cast<int>(buffer.size()))))
+    info.arguments = take();
+  buffer[0] = 0;
+  if (SUCCEEDED(link->GetWorkingDirectory(buffer.data(), static_cast<int>(buffer.size()))))
+    info.workingFolder = take();
+  buffer[0] = 0;
+  int index = 0;
+  if (SUCCEEDED(link->GetIconLocation(buffer.data(), static_cast<int>(buffer.size()), &index)) &&
+      buffer[0])
+    info.iconLocation = take() + "," + std::to_string(index);
+  return info;
 }
 
-std::string ShortcutTargetPath(const std::string& path) {
-  return ShortcutProperty(path, "TargetPath");
-}
+std::string ShortcutArguments(const std::string& path) { return ReadShortcut(path).arguments; }
+
+std::string ShortcutTargetPath(const std::string& path) { return ReadShortcut(path).targetPath; }
 
 }  // namespace voru

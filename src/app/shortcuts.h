@@ -1,5 +1,7 @@
-// Windows shortcut files (".lnk"), written and read through the Windows Script Host shell
-// object ("WScript.Shell") by COM automation.
+// Windows shortcut files (".lnk"). They are written through the Windows Script Host shell
+// object ("WScript.Shell") by COM automation, and read through the shell's link object itself
+// (IShellLink with IPersistFile::Load), which reads every shortcut file the same way wherever
+// the script host does not load an existing file.
 //
 // The calling thread must have COM initialised (the UI thread does from the start; worker
 // threads started with StartWorkerThread do too). Texts are GBK.
@@ -24,6 +26,14 @@ bool WriteDesktopShortcut(const std::string& name, const std::string& target,
                           const std::optional<std::string>& iconLocation, int windowStyle,
                           const std::string& description, const std::string& hotKey);
 
+// What a shortcut file holds; all empty when it cannot be read.
+struct ShortcutInfo {
+  std::string targetPath;
+  std::string arguments;
+  std::string workingFolder;
+  std::string iconLocation;  // "file,index"
+};
+ShortcutInfo ReadShortcut(const std::string& path);
 // The Arguments and TargetPath of a shortcut file; empty when it cannot be read.
 std::string ShortcutArguments(const std::string& path);
 std::string ShortcutTargetPath(const std::string& path);
