@@ -19,15 +19,21 @@ void Write(const char* section, const char* key, const std::string& value) {
 int64_t ReadNumber(const char* section, const char* key) {
   return ToInteger(Read(section, key));
 }
-bool ReadFlag(const char* section, const char* key) { return Read(section, key) == "yes"; }
+bool ReadFlag(const char* section, const char* key) {
+  return Read(section, key) == "yes";
+}
 void WriteFlag(const char* section, const char* key, bool on) {
   Write(section, key, on ? "yes" : "no");
 }
-HWND ToHwnd(int64_t value) { return reinterpret_cast<HWND>(static_cast<intptr_t>(value)); }
+HWND ToHwnd(int64_t value) {
+  return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
+}
 
 }  // namespace
 
-HWND MainWindowHandle() { return ToHwnd(ReadNumber("Windows", "Hwnd")); }
+HWND MainWindowHandle() {
+  return ToHwnd(ReadNumber("Windows", "Hwnd"));
+}
 
 void SetMainWindowHandle(HWND hwnd) {
   Write("Windows", "Hwnd", NumberToText(reinterpret_cast<intptr_t>(hwnd)));
@@ -54,32 +60,62 @@ void SaveWindowLocation(const RECT& outer) {
   Write("WindowLocation", "Height", NumberToText(outer.bottom - outer.top));
 }
 
-std::string BackgroundImage() { return Read("WindowSkin", "Bkg", kDefaultBackground); }
-void SetBackgroundImage(const std::string& path) { Write("WindowSkin", "Bkg", path); }
+std::string BackgroundImage() {
+  return Read("WindowSkin", "Bkg", kDefaultBackground);
+}
+void SetBackgroundImage(const std::string& path) {
+  Write("WindowSkin", "Bkg", path);
+}
 uint32_t BackgroundColour() {
   return static_cast<uint32_t>(ReadNumber("WindowSkin", "Color")) & 0xFFFFFF;
 }
-int WindowAlpha() { return static_cast<int>(ToInteger(Read("WindowSkin", "Alpah", "255"))); }
-void SetWindowAlpha(int alpha) { Write("WindowSkin", "Alpah", NumberToText(alpha)); }
+int WindowAlpha() {
+  return static_cast<int>(ToInteger(Read("WindowSkin", "Alpah", "255")));
+}
+void SetWindowAlpha(int alpha) {
+  Write("WindowSkin", "Alpah", NumberToText(alpha));
+}
 
-bool BossKeyEnabled() { return ReadFlag("Applied", "Ownerkey"); }
-void SetBossKeyEnabled(bool on) { WriteFlag("Applied", "Ownerkey", on); }
-bool LeaveAfterLaunch() { return ReadFlag("Applied", "Automaticallywithdraw"); }
-void SetLeaveAfterLaunch(bool on) { WriteFlag("Applied", "Automaticallywithdraw", on); }
+bool BossKeyEnabled() {
+  return ReadFlag("Applied", "Ownerkey");
+}
+void SetBossKeyEnabled(bool on) {
+  WriteFlag("Applied", "Ownerkey", on);
+}
+bool LeaveAfterLaunch() {
+  return ReadFlag("Applied", "Automaticallywithdraw");
+}
+void SetLeaveAfterLaunch(bool on) {
+  WriteFlag("Applied", "Automaticallywithdraw", on);
+}
 
-int SelectedCategory() { return static_cast<int>(ReadNumber("Buttongroup", "Selectcategory")); }
+int SelectedCategory() {
+  return static_cast<int>(ReadNumber("Buttongroup", "Selectcategory"));
+}
 void SetSelectedCategory(int position) {
   Write("Buttongroup", "Selectcategory", NumberToText(position));
 }
 
-std::string LastReportDay() { return Read("Recentlystartup", "time"); }
-void SetLastReportDay(const std::string& day) { Write("Recentlystartup", "time", day); }
+std::string LastReportDay() {
+  return Read("Recentlystartup", "time");
+}
+void SetLastReportDay(const std::string& day) {
+  Write("Recentlystartup", "time", day);
+}
 
-std::string ThumbnailTime() { return Read("thumbnail", "time"); }
-void SetThumbnailTime(const std::string& time) { Write("thumbnail", "time", time); }
+std::string ThumbnailTime() {
+  return Read("thumbnail", "time");
+}
+void SetThumbnailTime(const std::string& time) {
+  Write("thumbnail", "time", time);
+}
 
-int64_t WebBrowserProcessId() { return ReadNumber("WebBrowser", "Webpid"); }
-HWND WebBrowserWindow() { return ToHwnd(ReadNumber("WebBrowser", "Webhwnd")); }
+int64_t WebBrowserProcessId() {
+  return ReadNumber("WebBrowser", "Webpid");
+}
+HWND WebBrowserWindow() {
+  return ToHwnd(ReadNumber("WebBrowser", "Webhwnd"));
+}
 
 std::string UserAppDataFolder() {
   wchar_t buffer[MAX_PATH] = {};

@@ -33,16 +33,16 @@ WindowBounds PlaceMainWindow(const WindowBounds& stored, SIZE screen);
 void SaveWindowLocation(const RECT& outer);
 
 // [WindowSkin]
-std::string BackgroundImage();   // Bkg, default "res\bkg.jpg"
+std::string BackgroundImage();  // Bkg, default "res\bkg.jpg"
 void SetBackgroundImage(const std::string& path);
-uint32_t BackgroundColour();     // Color, a Windows colour number; default 0 (black)
-int WindowAlpha();               // Alpah (sic), 0..255 as stored; default 255
+uint32_t BackgroundColour();  // Color, a Windows colour number; default 0 (black)
+int WindowAlpha();            // Alpah (sic), 0..255 as stored; default 255
 void SetWindowAlpha(int alpha);
 
 // [Applied]
-bool BossKeyEnabled();           // Ownerkey
+bool BossKeyEnabled();  // Ownerkey
 void SetBossKeyEnabled(bool on);
-bool LeaveAfterLaunch();         // Automaticallywithdraw
+bool LeaveAfterLaunch();  // Automaticallywithdraw
 void SetLeaveAfterLaunch(bool on);
 
 // [Buttongroup] Selectcategory: 1-based position, 0 none.

@@ -14,7 +14,6 @@ namespace {
 
 constexpr char kShellProgId[] = "WScript.Shell";
 
-
 }  // namespace
 
 std::string DesktopFolder() {
@@ -104,8 +103,12 @@ ShortcutInfo ReadShortcut(const std::string& path) {
   return info;
 }
 
-std::string ShortcutArguments(const std::string& path) { return ReadShortcut(path).arguments; }
+std::string ShortcutArguments(const std::string& path) {
+  return ReadShortcut(path).arguments;
+}
 
-std::string ShortcutTargetPath(const std::string& path) { return ReadShortcut(path).targetPath; }
+std::string ShortcutTargetPath(const std::string& path) {
+  return ReadShortcut(path).targetPath;
+}
 
 }  // namespace voru

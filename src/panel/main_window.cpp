@@ -34,8 +34,12 @@ Form& MainForm() {
   return *form;
 }
 
-void LoadMainWindow() { MainForm().Load(); }
+void LoadMainWindow() {
+  MainForm().Load();
+}
 
-void DestroyMainWindowObjects() { MainForm().Destroy(); }
+void DestroyMainWindowObjects() {
+  MainForm().Destroy();
+}
 
 }  // namespace voru

@@ -20,12 +20,12 @@ TEST(Placement, TheMainWindowRule) {
   struct Case {
     WindowBounds stored, expected;
   } cases[] = {
-      {{0, 0, 0, 0}, {240, 100, 800, 600}},           // first start: centred, minimum size
-      {{0, 50, 900, 700}, {190, 50, 900, 700}},       // left 0 counts as absent
-      {{-20, -5, 1000, 650}, {140, 75, 1000, 650}},   // partly off the screen: centred
-      {{10, 20, 799, 599}, {10, 20, 800, 600}},       // below the minimum size
+      {{0, 0, 0, 0}, {240, 100, 800, 600}},          // first start: centred, minimum size
+      {{0, 50, 900, 700}, {190, 50, 900, 700}},      // left 0 counts as absent
+      {{-20, -5, 1000, 650}, {140, 75, 1000, 650}},  // partly off the screen: centred
+      {{10, 20, 799, 599}, {10, 20, 800, 600}},      // below the minimum size
       {{1, 1, 801, 601}, {1, 1, 801, 601}},
-      {{0, 0, 1281, 801}, {0, 0, 1281, 801}},         // (1280 - 1281) / 2 truncates to 0
+      {{0, 0, 1281, 801}, {0, 0, 1281, 801}},  // (1280 - 1281) / 2 truncates to 0
   };
   for (const Case& c : cases) {
     WindowBounds b = PlaceMainWindow(c.stored, screen);

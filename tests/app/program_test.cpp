@@ -90,8 +90,7 @@ TEST_F(Program, FirstStartWritesTheMarkerAndTheDesktopShortcutOnce) {
   ASSERT_TRUE(main);
   EXPECT_EQ(IniRead(record, "record", "log"), "0000");
   ASSERT_TRUE(FileExists(shortcut));
-  EXPECT_EQ(AsciiLower(ShortcutTargetPath(shortcut)),
-            AsciiLower(folder_ + "\\voru.exe"));
+  EXPECT_EQ(AsciiLower(ShortcutTargetPath(shortcut)), AsciiLower(folder_ + "\\voru.exe"));
   wchar_t caption[32] = {};
   GetWindowTextW(main, caption, 32);
   EXPECT_STREQ(caption, L"岚舟桌面");
@@ -151,11 +150,11 @@ TEST_F(Program, AStaleWindowHandleIsNotBroughtForward) {
   // instance is running (its event exists).
   UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, L"VexoraWindow"));
   ASSERT_TRUE(event);
-  HWND unrelated = CreateWindowExW(0, L"STATIC", L"unrelated", WS_OVERLAPPEDWINDOW, 0, 0, 100,
-                                   100, nullptr, nullptr, nullptr, nullptr);
+  HWND unrelated = CreateWindowExW(0, L"STATIC", L"unrelated", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100,
+                                   nullptr, nullptr, nullptr, nullptr);
   ASSERT_TRUE(unrelated);
-  ASSERT_TRUE(IniWrite(Config(), "Windows", "Hwnd",
-                       std::to_string(reinterpret_cast<intptr_t>(unrelated))));
+  ASSERT_TRUE(
+      IniWrite(Config(), "Windows", "Hwnd", std::to_string(reinterpret_cast<intptr_t>(unrelated))));
   HANDLE second = Start();
   EXPECT_EQ(ExitCodeAfter(second, 15000), 0u);
   EXPECT_FALSE(IsWindowVisible(unrelated));
