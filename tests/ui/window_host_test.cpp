@@ -21,6 +21,9 @@ bool IsLayered(HWND hwnd) {
 }
 
 TEST(WindowAttach, AlphaIsClampedAndDecidesLayering) {
+  // The toolkit's start registers the title bar; this test looks at hosts without one.
+  const UiTitleBarMaker maker = TitleBarMaker();
+  SetTitleBarMaker(nullptr);
   struct Case {
     int frameMode;
     std::optional<int> alpha;
@@ -42,6 +45,7 @@ TEST(WindowAttach, AlphaIsClampedAndDecidesLayering) {
   }
   UiWindow host;
   EXPECT_FALSE(host.Attach(nullptr));
+  SetTitleBarMaker(maker);
 }
 
 TEST(WindowAttach, FrameInsetsComeFromTheBuiltInFramePicture) {

@@ -6,6 +6,9 @@
 
 #include "ui/base/embedded_pictures.h"
 #include "ui/base/text_style.h"
+#if defined(VORU_UI_CONTROLS)
+#include "ui/base/title_bar.h"
+#endif
 
 namespace voru {
 
@@ -16,6 +19,9 @@ bool UiStartup() {
     if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
     SetDefaultTextStyle(
         MakeTextStyle("宋体", 16, 0, 0xFF000000, 2.0f, 0xC80088FF, 0x640088FF, kTextGlow));
+#if defined(VORU_UI_CONTROLS)
+    RegisterTitleBar();  // window hosts get their title bar from here on
+#endif
     return LoadEmbeddedPictures();
   }();
   return started;
