@@ -1,0 +1,29 @@
+// ui_gallery.exe: a window with every simple control of the toolkit, for people to look at.
+//   ui_gallery.exe                      runs until the window is closed
+//   ui_gallery.exe --screenshot a.png   saves the window's own pixels to a.png and ends
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "gallery.h"
+#include "ui/base/startup.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  int count = 0;
+  LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::wstring screenshot;
+  for (int i = 1; args && i + 1 < count; ++i) {
+    if (std::wstring(args[i]) == L"--screenshot") screenshot = args[i + 1];
+  }
+  if (args) LocalFree(args);
+  if (!voru::UiStartup()) return 1;
+  voru::gallery::Gallery gallery;
+  if (!gallery.Open(screenshot)) return 1;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return 0;
+}

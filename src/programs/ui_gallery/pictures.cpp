@@ -1,0 +1,253 @@
+#include "pictures.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace voru::gallery {
+
+namespace {
+
+using namespace Gdiplus::DllExports;
+
+constexpr wchar_t kPngEncoder[] = L"{557CF406-1A04-11D3-9A73-0000F81EF32E}";
+
+UiRectF ToF(UiRect r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+          static_cast<float>(r.height)};
+}
+
+void SetPixelOf(Gdiplus::GpImage* image, int x, int y, Argb colour) {
+  GdipBitmapSetPixel(static_cast<Gdiplus::GpBitmap*>(image), x, y, colour);
+}
+
+// A rounded rectangle filled with a vertical gradient and outlined.
+void RoundedPanel(Gdiplus::GpGraphics* g, UiRectF r, float radius, Argb top, Argb bottom,
+                  Argb border) {
+  UiPath path = NewPath();
+  AddRoundRect(path.get(), r.x, r.y, r.width, r.height, radius);
+  UiBrush fill = LinearGradientBrush({r.x, r.y - 1, r.width, r.height + 2}, top, bottom,
+                                     Gdiplus::LinearGradientModeVertical);
+  FillPath(g, fill.get(), path.get());
+  UiPen pen = Pen(border, 1);
+  DrawPath(g, pen.get(), path.get());
+}
+
+std::vector<std::uint8_t> EncodePng(Gdiplus::GpImage* image) {
+  CLSID png{};
+  MemoryStream stream;
+  if (FAILED(CLSIDFromString(kPngEncoder, &png)) || !stream.OpenEmpty()) return {};
+  if (GdipSaveImageToStream(image, stream.Stream(), &png, nullptr) != Gdiplus::Ok) return {};
+  return stream.ToBytes();
+}
+
+}  // namespace
+
+UiImage MakeButtonSkin() {
+  constexpr int kW = 36, kH = 32, kCorner = 10;
+  struct Look {
+    Argb top, bottom, border;
+  };
+  const Look looks[] = {
+      {0xFF5C9DEB, 0xFF3377D5, 0xFF2A66BA},  // normal
+      {0xFF78B1F3, 0xFF4A8CE2, 0xFF3274D2},  // hovered
+      {0xFF2C69C2, 0xFF3D7CD3, 0xFF2257A6},  // pressed
+      {0xFFD9E1EB, 0xFFC7D1DD, 0xFFB4BFCC},  // disabled
+      {0xFF5C9DEB, 0xFF3377D5, 0xFF1D4E96},  // focused (with an inner ring)
+  };
+  const int frames = static_cast<int>(std::size(looks));
+  UiImage strip = NewBitmap(frames * (kW + 1) - 1, kH);
+  {
+    UiGraphics g = GraphicsFromImage(strip.get());
+    SetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+    for (int k = 0; k < frames; ++k) {
+      const float x = static_cast<float>(k * (kW + 1));
+      RoundedPanel(g.get(), {x + 0.5f, 0.5f, kW - 1.0f, kH - 1.0f}, 5, looks[k].top,
+                   looks[k].bottom, looks[k].border);
+      if (k == 4) {
+        UiPath ring = NewPath();
+        AddRoundRect(ring.get(), x + 2.5f, 2.5f, kW - 5.0f, kH - 5.0f, 3);
+        UiPen pen = Pen(0xC0DDEEFF, 1);
+        DrawPath(g.get(), pen.get(), ring.get());
+      }
+    }
+  }
+  for (int k = 0; k < frames; ++k) {
+    const int x = k * (kW + 1);
+    if (k > 0) {  // the marker column before each frame after the first
+      SetPixelOf(strip.get(), x - 1, 0, kStripMarker);
+      SetPixelOf(strip.get(), x - 1, kH - 1, kStripMarker);
+    }
+    // Nine-patch guides: corners of kCorner pixels stay as drawn.
+    for (int gx : {kCorner, kW - kCorner - 1}) {
+      SetPixelOf(strip.get(), x + gx, 0, kNinePatchGuide);
+      SetPixelOf(strip.get(), x + gx, kH - 1, kNinePatchGuide);
+    }
+    for (int gy : {kCorner, kH - kCorner - 1}) {
+      SetPixelOf(strip.get(), x, gy, kNinePatchGuide);
+      SetPixelOf(strip.get(), x + kW - 1, gy, kNinePatchGuide);
+    }
+  }
+  return strip;
+}
+
+UiImage MakeWindowFrame() {
+  Gdiplus::GpImage* builtIn = EmbeddedPicture(Picture::kWindowFrame);
+  const UiSize size = ImageSize(builtIn);
+  UiImage frame = CloneArea(builtIn, {0, 0, size.width, size.height});
+  // The inside is one flat colour; the border line, its shadow and the guides stay.
+  const Argb inside = ImagePixel(builtIn, size.width / 2, size.height / 2);
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x)
+      if (ImagePixel(frame.get(), x, y) == inside) SetPixelOf(frame.get(), x, y, 0);
+  return frame;
+}
+
+UiImage MakeBackground(int width, int height, std::span<const Card> cards, UiPoint offset) {
+  UiImage image = NewBitmap(width, height);
+  UiGraphics g = GraphicsFromImage(image.get());
+  SetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+  const UiRectF all{0, 0, static_cast<float>(width), static_cast<float>(height)};
+  UiBrush ground =
+      LinearGradientBrush(all, 0xFFE4EEF9, 0xFFF6F9FD, Gdiplus::LinearGradientModeVertical);
+  FillRectangle(g.get(), ground.get(), all);
+  // A soft band under the title bar.
+  UiBrush band = LinearGradientBrush({0, 0, all.width, 40}, 0xFFCFE1F6, 0x00CFE1F6,
+                                     Gdiplus::LinearGradientModeVertical);
+  FillRectangle(g.get(), band.get(), {0, 0, all.width, 40});
+  for (const Card& card : cards) {
+    UiRectF r = ToF(card.rect);
+    r.x += static_cast<float>(offset.x) + 0.5f;
+    r.y += static_cast<float>(offset.y) + 0.5f;
+    // A faint shadow one pixel down, then the card.
+    UiPath shadow = NewPath();
+    AddRoundRect(shadow.get(), r.x, r.y + 2, r.width, r.height, 8);
+    UiBrush shade = SolidBrush(0x14203040);
+    FillPath(g.get(), shade.get(), shadow.get());
+    RoundedPanel(g.get(), r, 8, 0xFFFFFFFF, 0xFFFBFDFF, 0xFFD5E0EC);
+  }
+  return image;
+}
+
+UiImage MakeLandscape(int width, int height) {
+  UiImage image = NewBitmap(width, height);
+  UiGraphics g = GraphicsFromImage(image.get());
+  SetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  UiBrush sky = LinearGradientBrush({0, 0, w, h}, 0xFF7DB8F0, 0xFFE3F0FC,
+                                    Gdiplus::LinearGradientModeVertical);
+  FillRectangle(g.get(), sky.get(), {0, 0, w, h});
+  UiBrush sun = SolidBrush(0xFFFFD166);
+  UiPath disc = NewPath();
+  GdipAddPathEllipse(disc.get(), w * 0.68f, h * 0.16f, h * 0.26f, h * 0.26f);
+  FillPath(g.get(), sun.get(), disc.get());
+  const struct {
+    float base;
+    float rise;
+    Argb colour;
+  } hills[] = {{0.70f, 0.22f, 0xFF6FB08A}, {0.82f, 0.16f, 0xFF3E8E66}};
+  for (const auto& hill : hills) {
+    UiPath path = NewPath();
+    const int steps = 32;
+    std::vector<Gdiplus::GpPointF> points;
+    points.push_back({0, h});
+    for (int i = 0; i <= steps; ++i) {
+      const float x = w * static_cast<float>(i) / steps;
+      const float y = h * (hill.base - hill.rise * 0.5f *
+                                           (1 + std::sin(x / w * 6.2832f * 0.9f + hill.base * 9)));
+      points.push_back({x, y});
+    }
+    points.push_back({w, h});
+    GdipAddPathPolygon(path.get(), points.data(), static_cast<INT>(points.size()));
+    UiBrush fill = SolidBrush(hill.colour);
+    FillPath(g.get(), fill.get(), path.get());
+  }
+  return image;
+}
+
+std::vector<std::uint8_t> MakeIcon(Glyph glyph, Argb colour, int size) {
+  UiImage image = NewBitmap(size, size);
+  {
+    UiGraphics g = GraphicsFromImage(image.get());
+    SetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+    const float s = static_cast<float>(size);
+    UiPen pen = Pen(colour, std::max(1.5f, s / 9));
+    GdipSetPenLineCap197819(pen.get(), Gdiplus::LineCapRound, Gdiplus::LineCapRound,
+                            Gdiplus::DashCapRound);
+    UiBrush brush = SolidBrush(colour);
+    UiPath path = NewPath();
+    switch (glyph) {
+      case Glyph::kArrowDown:
+        DrawLine(g.get(), pen.get(), s / 2, s * 0.15f, s / 2, s * 0.68f);
+        DrawLine(g.get(), pen.get(), s * 0.28f, s * 0.48f, s / 2, s * 0.70f);
+        DrawLine(g.get(), pen.get(), s * 0.72f, s * 0.48f, s / 2, s * 0.70f);
+        DrawLine(g.get(), pen.get(), s * 0.2f, s * 0.86f, s * 0.8f, s * 0.86f);
+        break;
+      case Glyph::kGear: {
+        for (int i = 0; i < 8; ++i) {
+          const float a = static_cast<float>(i) * 3.14159f / 4;
+          DrawLine(g.get(), pen.get(), s / 2 + std::cos(a) * s * 0.2f,
+                   s / 2 + std::sin(a) * s * 0.2f, s / 2 + std::cos(a) * s * 0.42f,
+                   s / 2 + std::sin(a) * s * 0.42f);
+        }
+        GdipAddPathEllipse(path.get(), s * 0.22f, s * 0.22f, s * 0.56f, s * 0.56f);
+        FillPath(g.get(), brush.get(), path.get());
+        UiPath hole = NewPath();
+        GdipAddPathEllipse(hole.get(), s * 0.38f, s * 0.38f, s * 0.24f, s * 0.24f);
+        UiBrush clear = SolidBrush(0xFFFFFFFF);
+        FillPath(g.get(), clear.get(), hole.get());
+        break;
+      }
+      case Glyph::kStar: {
+        std::vector<Gdiplus::GpPointF> points;
+        for (int i = 0; i < 10; ++i) {
+          const float a = -1.5708f + static_cast<float>(i) * 3.14159f / 5;
+          const float r = (i % 2 ? 0.2f : 0.46f) * s;
+          points.push_back({s / 2 + std::cos(a) * r, s * 0.53f + std::sin(a) * r});
+        }
+        GdipAddPathPolygon(path.get(), points.data(), static_cast<INT>(points.size()));
+        FillPath(g.get(), brush.get(), path.get());
+        break;
+      }
+      case Glyph::kCheck:
+        DrawLine(g.get(), pen.get(), s * 0.18f, s * 0.52f, s * 0.42f, s * 0.76f);
+        DrawLine(g.get(), pen.get(), s * 0.42f, s * 0.76f, s * 0.84f, s * 0.26f);
+        break;
+    }
+  }
+  return EncodePng(image.get());
+}
+
+HICON MakeWindowIcon() {
+  UiImage image = NewBitmap(16, 16);
+  {
+    UiGraphics g = GraphicsFromImage(image.get());
+    SetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+    RoundedPanel(g.get(), {0.5f, 0.5f, 15, 15}, 4, 0xFF5C9DEB, 0xFF2A66BA, 0xFF1F56A0);
+    UiBrush white = SolidBrush(0xFFFFFFFF);
+    UiPath boat = NewPath();
+    const Gdiplus::GpPointF hull[] = {{3, 9}, {13, 9}, {11, 12}, {5, 12}};
+    GdipAddPathPolygon(boat.get(), hull, 4);
+    const Gdiplus::GpPointF sail[] = {{8, 3}, {8, 8}, {12, 8}};
+    GdipAddPathPolygon(boat.get(), sail, 3);
+    FillPath(g.get(), white.get(), boat.get());
+  }
+  HICON icon = nullptr;
+  GdipCreateHICONFromBitmap(static_cast<Gdiplus::GpBitmap*>(image.get()), &icon);
+  return icon;
+}
+
+bool SaveCanvasPng(const UiCanvas& canvas, const std::wstring& path) {
+  const int w = canvas.Width(), h = canvas.Height();
+  if (w <= 0 || h <= 0) return false;
+  // The canvas rows run bottom-up; a negative stride reads them top-down.
+  auto* last = static_cast<BYTE*>(canvas.GetBits()) + static_cast<std::size_t>(h - 1) * w * 4;
+  Gdiplus::GpBitmap* view = nullptr;
+  if (GdipCreateBitmapFromScan0(w, h, -w * 4, PixelFormat32bppPARGB, last, &view) != Gdiplus::Ok)
+    return false;
+  UiImage owned(view);
+  CLSID png{};
+  if (FAILED(CLSIDFromString(kPngEncoder, &png))) return false;
+  return GdipSaveImageToFile(view, path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+}  // namespace voru::gallery

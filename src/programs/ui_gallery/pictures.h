@@ -1,0 +1,41 @@
+// The gallery's own pictures, drawn in memory with GDI+: the skin strip of its image buttons,
+// the window background with its cards, a landscape for the picture boxes, icons, the
+// window icon, and the PNG writer for screenshots. UI thread, after UiStartup.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "ui/base/draw.h"
+#include "ui/base/host_geometry.h"
+
+namespace voru::gallery {
+
+// A card of the background: a white rounded panel behind one group of controls.
+struct Card {
+  UiRect rect;
+};
+
+// Five frames for UiButton: normal, hovered, pressed, disabled, focused; nine-patches.
+UiImage MakeButtonSkin();
+// The built-in window frame with its inside cleared, so the background picture shows.
+UiImage MakeWindowFrame();
+// The window background (width x height) with the given cards drawn on it.
+UiImage MakeBackground(int width, int height, std::span<const Card> cards, UiPoint offset);
+// A small landscape: sky, sun, hills.
+UiImage MakeLandscape(int width, int height);
+// Icons as PNG bytes, drawn in `colour` on a transparent ground.
+enum class Glyph { kArrowDown, kGear, kStar, kCheck };
+std::vector<std::uint8_t> MakeIcon(Glyph glyph, Argb colour, int size);
+// The window's small icon (16 x 16, with alpha).
+HICON MakeWindowIcon();
+// Writes a canvas (premultiplied pixels) as a PNG file; false on failure.
+bool SaveCanvasPng(const UiCanvas& canvas, const std::wstring& path);
+// The spinner GIF made at build time.
+std::span<const std::uint8_t> SpinnerGif();
+
+}  // namespace voru::gallery
