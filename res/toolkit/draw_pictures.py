@@ -129,6 +129,17 @@ def fill(img, shape, colour, alpha=1.0):
                 img.blend(x, y, c, a * hits / (n * n))
 
 
+def clear(img, shape):
+    """Takes away what lies inside the shape, in proportion to how much of a pixel it covers."""
+    n = SAMPLES
+    for y in range(img.h):
+        for x in range(img.w):
+            hits = sum(shape(x + (sx + 0.5) / n, y + (sy + 0.5) / n)
+                       for sy in range(n) for sx in range(n))
+            if hits:
+                img.px[y * img.w + x][3] *= 1 - hits / (n * n)
+
+
 def vertical(stops):
     """A colour function from (y, rgb) stops, flat outside them."""
     def colour(_x, y):
@@ -219,12 +230,13 @@ def plain(w, h, draw):
 
 
 def window_frame():  # 1: rounded window frame with a soft shadow
+    # The inside stays transparent: the window's background (and its alpha) shows through, the
+    # frame only adds the border line and the shadow around it.
     def draw(img):  # 27 x 30
         shadow(img, 5, 4, 22, 25, 6, 5.5, 0.22)
         body = round_rect(5, 4, 22, 25, 6)
-        fill(img, body, vertical([(4, (236, 245, 255)), (14, (250, 252, 255))]))
+        clear(img, body)
         fill(img, ring(body, round_rect(6, 5, 21, 24, 5)), BORDER)
-        fill(img, segment(10, 5.5, 17, 5.5, 1), WHITE, 0.8)  # top highlight
     return nine(29, 32, [13, 15], [15, 17], draw)
 
 

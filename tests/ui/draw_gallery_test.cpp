@@ -43,6 +43,15 @@ class Flow {
 };
 
 void DrawGallery(UiCanvas& canvas) {
+  {
+    // The window's body, as a host draws its background before the frame (whose inside is
+    // transparent).
+    CanvasGraphics graphics(canvas);
+    UiPath body = NewPath();
+    AddRoundRect(body.get(), 6, 5, kWidth - 12, kHeight - 11, 5);
+    UiBrush fill = SolidBrush(0xFFF7FAFF);
+    FillPath(graphics.get(), fill.get(), body.get());
+  }
   DrawNinePatch(canvas.GetDC(), EmbeddedPicture(Picture::kWindowFrame), 0, 0, kWidth, kHeight);
   TextStyle label = DefaultTextStyle();
   label.size = 12;

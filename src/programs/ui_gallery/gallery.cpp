@@ -127,8 +127,6 @@ bool Gallery::Open(const std::wstring& screenshotPath) {
   UiAttachOptions options;
   options.frameMode = 0;
   options.backImage = background_.get();
-  frame_ = MakeWindowFrame();
-  options.frameSkin = frame_.get();
   options.alpha = 255;
   if (!host_.Attach(hwnd_, options)) return false;
   icon_ = MakeWindowIcon();

@@ -47,7 +47,6 @@ class Gallery {
   std::wstring screenshotPath_;
   UiImage skin_;
   UiImage background_;
-  UiImage frame_;
   UiImage landscape_;
   UiImage spinner_;
   HICON icon_ = nullptr;

@@ -90,18 +90,6 @@ UiImage MakeButtonSkin() {
   return strip;
 }
 
-UiImage MakeWindowFrame() {
-  Gdiplus::GpImage* builtIn = EmbeddedPicture(Picture::kWindowFrame);
-  const UiSize size = ImageSize(builtIn);
-  UiImage frame = CloneArea(builtIn, {0, 0, size.width, size.height});
-  // The inside is one flat colour; the border line, its shadow and the guides stay.
-  const Argb inside = ImagePixel(builtIn, size.width / 2, size.height / 2);
-  for (int y = 0; y < size.height; ++y)
-    for (int x = 0; x < size.width; ++x)
-      if (ImagePixel(frame.get(), x, y) == inside) SetPixelOf(frame.get(), x, y, 0);
-  return frame;
-}
-
 UiImage MakeBackground(int width, int height, std::span<const Card> cards, UiPoint offset) {
   UiImage image = NewBitmap(width, height);
   UiGraphics g = GraphicsFromImage(image.get());

@@ -22,8 +22,6 @@ struct Card {
 
 // Five frames for UiButton: normal, hovered, pressed, disabled, focused; nine-patches.
 UiImage MakeButtonSkin();
-// The built-in window frame with its inside cleared, so the background picture shows.
-UiImage MakeWindowFrame();
 // The window background (width x height) with the given cards drawn on it.
 UiImage MakeBackground(int width, int height, std::span<const Card> cards, UiPoint offset);
 // A small landscape: sky, sun, hills.
