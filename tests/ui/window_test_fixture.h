@@ -74,9 +74,12 @@ inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 3000) {
   while (!done()) {
     if (GetTickCount64() > end) return false;
     MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    // One message at a time, so that a state between two timer ticks is seen even when a
+    // loaded machine lets several ticks fall due at once.
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+      continue;
     }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
   }
