@@ -5,6 +5,7 @@
 
 #include "ui/base/control_timers.h"
 #include "ui/base/draw.h"
+#include "ui/base/window_frame.h"
 
 namespace voru {
 
@@ -12,35 +13,23 @@ namespace {
 
 constexpr int kAnimationTimer = 1;
 
-// Steps from `from` by `step` for at most `count` pixels while alpha(i) is faint; returns the
-// position where the scan stopped (one past the end when it never did).
-int ScanInward(int from, int step, int count, const std::function<std::uint8_t(int)>& alpha) {
-  bool passedShadow = false;
-  int i = from;
-  for (int n = 0; n < count; ++n, i += step) {
-    const std::uint8_t a = alpha(i);
-    if (a > 200 || (a == 0 && passedShadow)) break;
-    if (a != 0) passedShadow = true;
-  }
-  return i;
-}
-
 }  // namespace
 
 FrameClip AnalysePictureFrame(int width, int height, const std::function<Argb(int, int)>& pixel) {
   FrameClip clip;
   if (width <= 0 || height <= 0) return clip;
-  int row = height / 2;
-  if (pixel(1, row) == kNinePatchGuide) row -= 1;
-  int column = width / 2;
-  if (pixel(column, 1) == kNinePatchGuide) column -= 1;
-  auto alongRow = [&](int y) { return [&, y](int x) { return AlphaOf(pixel(x, y)); }; };
-  const auto alongColumn = [&](int y) { return AlphaOf(pixel(column, y)); };
-  clip.left = ScanInward(0, 1, width, alongRow(row));
-  clip.right = width - 1 - ScanInward(width - 1, -1, width, alongRow(row));
-  clip.top = ScanInward(0, 1, height, alongColumn);
-  clip.bottom = height - 1 - ScanInward(height - 1, -1, height, alongColumn);
-  clip.radius = ScanInward(0, 1, width, alongRow(std::clamp(clip.top, 0, height - 1))) - 3;
+  const auto [row, column] = SamplingLines(width, height, pixel);
+  // Where a scan stops; one past the picture when it runs off it.
+  auto scan = [](int from, int step, int count, const std::function<Argb(int)>& at) {
+    return ScanFrameEdge(from, step, count, at).value_or(from + step * count);
+  };
+  auto alongRow = [&](int y) { return [&, y](int x) { return pixel(x, y); }; };
+  auto alongColumn = [&](int x) { return [&, x](int y) { return pixel(x, y); }; };
+  clip.left = scan(0, 1, width, alongRow(row));
+  clip.right = width - 1 - scan(width - 1, -1, width, alongRow(row));
+  clip.top = scan(0, 1, height, alongColumn(column));
+  clip.bottom = height - 1 - scan(height - 1, -1, height, alongColumn(column));
+  clip.radius = scan(0, 1, width, alongRow(std::clamp(clip.top, 0, height - 1))) - 3;
   return clip;
 }
 

@@ -1,15 +1,11 @@
 #include "ui/base/window_frame.h"
 
+#include "ui/base/nine_patch.h"
+
 namespace voru {
 
-namespace {
-
-constexpr Argb kGuideMagenta = 0xFFFF00FF;
-
-// Walks from `start` by `step` over pixels of alpha 200 or less, stopping at a fully
-// transparent pixel once a partly opaque one was passed. Returns where it stopped, or none
-// when it ran off the picture.
-std::optional<int> Scan(int start, int step, int count, const std::function<Argb(int)>& at) {
+std::optional<int> ScanFrameEdge(int start, int step, int count,
+                                 const std::function<Argb(int)>& at) {
   bool seenAlpha = false;
   for (int i = start, n = 0; n < count; i += step, ++n) {
     const int alpha = AlphaOf(at(i));
@@ -20,22 +16,25 @@ std::optional<int> Scan(int start, int step, int count, const std::function<Argb
   return std::nullopt;
 }
 
-}  // namespace
+FrameSamplingLines SamplingLines(int width, int height,
+                                 const std::function<Argb(int, int)>& pixel) {
+  FrameSamplingLines lines{height / 2, width / 2};
+  if (pixel(1, lines.row) == kNinePatchGuide) --lines.row;
+  if (pixel(lines.column, 1) == kNinePatchGuide) --lines.column;
+  return lines;
+}
 
 std::optional<FrameAnalysis> AnalyseFrame(int width, int height,
                                           const std::function<Argb(int, int)>& pixel) {
   if (width < 3 || height < 3) return std::nullopt;
-  int row = height / 2;
-  if (pixel(1, row) == kGuideMagenta) --row;
-  int column = width / 2;
-  if (pixel(column, 1) == kGuideMagenta) --column;
+  const auto [row, column] = SamplingLines(width, height, pixel);
 
   auto alongRow = [&](int y) { return [&, y](int x) { return pixel(x, y); }; };
   auto alongColumn = [&](int x) { return [&, x](int y) { return pixel(x, y); }; };
-  const auto left = Scan(0, 1, width, alongRow(row));
-  const auto right = Scan(width - 1, -1, width, alongRow(row));
-  const auto top = Scan(0, 1, height, alongColumn(column));
-  const auto bottom = Scan(height - 1, -1, height, alongColumn(column));
+  const auto left = ScanFrameEdge(0, 1, width, alongRow(row));
+  const auto right = ScanFrameEdge(width - 1, -1, width, alongRow(row));
+  const auto top = ScanFrameEdge(0, 1, height, alongColumn(column));
+  const auto bottom = ScanFrameEdge(height - 1, -1, height, alongColumn(column));
   if (!left || !right || !top || !bottom || *left >= *right || *top >= *bottom) return std::nullopt;
 
   FrameAnalysis a;
@@ -45,9 +44,10 @@ std::optional<FrameAnalysis> AnalyseFrame(int width, int height,
   a.frame.bottom = static_cast<float>(height - *bottom - 1);
   const int topRow = *top + 1;
   const int leftColumn = *left + 1;
-  const auto cornerX = topRow < height ? Scan(0, 1, width, alongRow(topRow)) : std::nullopt;
+  const auto cornerX =
+      topRow < height ? ScanFrameEdge(0, 1, width, alongRow(topRow)) : std::nullopt;
   const auto cornerY =
-      leftColumn < width ? Scan(0, 1, height, alongColumn(leftColumn)) : std::nullopt;
+      leftColumn < width ? ScanFrameEdge(0, 1, height, alongColumn(leftColumn)) : std::nullopt;
   a.frame.cornerX = static_cast<float>(cornerX.value_or(2) - 2);
   a.frame.cornerY = static_cast<float>(cornerY.value_or(2) - 2);
 

@@ -24,6 +24,21 @@ struct FrameAnalysis {
   friend bool operator==(const FrameAnalysis&, const FrameAnalysis&) = default;
 };
 
+// The scan both frame readers use (the window host's and the picture box's): walks from
+// `start` by `step` over pixels of alpha 200 or less, stopping at a fully transparent pixel
+// once a partly opaque one was passed. Returns where it stopped, or none when it ran off the
+// picture.
+std::optional<int> ScanFrameEdge(int start, int step, int count,
+                                 const std::function<Argb(int)>& at);
+
+// The row and column a frame picture is sampled along: its middle, moved off a nine-patch
+// guide when one lies there.
+struct FrameSamplingLines {
+  int row = 0;
+  int column = 0;
+};
+FrameSamplingLines SamplingLines(int width, int height, const std::function<Argb(int, int)>& pixel);
+
 // pixel(x, y) gives the ARGB (not premultiplied) of the frame picture of width x height.
 // None when the picture cannot be analysed (too small, or a scan finds no edge).
 std::optional<FrameAnalysis> AnalyseFrame(int width, int height,
