@@ -29,10 +29,9 @@ bool RegisterFormClass(const std::wstring& name, WNDPROC proc) {
   return true;
 }
 
-bool Dispatch(const MSG& msg) {
+void Dispatch(const MSG& msg) {
   TranslateMessage(&msg);
   DispatchMessageW(&msg);
-  return true;
 }
 
 }  // namespace
@@ -63,11 +62,9 @@ bool Form::Load(bool modal, HWND owner, bool show) {
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled) EnableWindow(owner, FALSE);
     if (show) ShowWindow(hwnd_, SW_SHOW);
-    modalRunning_ = true;
     MSG msg;
     while (hwnd_ && GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
     if (hwnd_) PostQuitMessage(0);  // WM_QUIT arrived: hand it on to the outer loop
-    modalRunning_ = false;
     if (ownerWasEnabled) {
       EnableWindow(owner, TRUE);
       SetActiveWindow(owner);

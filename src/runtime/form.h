@@ -78,7 +78,6 @@ class Form {
   int timerPeriods_[3] = {0, 0, 0};
   HWND hwnd_ = nullptr;
   bool activatedOnce_ = false;
-  bool modalRunning_ = false;
 };
 
 // Runs the message loop until no form is loaded; returns at once when none is.

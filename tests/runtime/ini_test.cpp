@@ -20,13 +20,19 @@ std::string WindowsRead(const std::string& file, const char* section, const char
   return buffer;
 }
 
-TEST(Ini, ReadsWhatWindowsWrote) {
-  // The profile functions get an ASCII path; the names and values are GBK.
+// A fresh settings file with an ASCII path, which the ANSI profile functions can name.
+std::string FreshAsciiIni(const char* name) {
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   const std::string file =
-      std::string(temp) + "voru_profile_" + std::to_string(GetCurrentProcessId()) + ".ini";
+      std::string(temp) + name + "_" + std::to_string(GetCurrentProcessId()) + ".ini";
   DeleteFileA(file.c_str());
+  return file;
+}
+
+TEST(Ini, ReadsWhatWindowsWrote) {
+  // The names and values are GBK.
+  const std::string file = FreshAsciiIni("voru_profile");
   ASSERT_TRUE(WritePrivateProfileStringA("WindowSkin", "Bkg", "res\\背景.jpg", file.c_str()));
   ASSERT_TRUE(WritePrivateProfileStringA("记录", "日志", "岚舟", file.c_str()));
   ASSERT_TRUE(WritePrivateProfileStringA("Windows", "Hwnd", "4242", file.c_str()));
@@ -39,11 +45,7 @@ TEST(Ini, ReadsWhatWindowsWrote) {
 }
 
 TEST(Ini, WindowsReadsWhatWeWrote) {
-  char temp[MAX_PATH];
-  GetTempPathA(MAX_PATH, temp);
-  const std::string file =
-      std::string(temp) + "voru_ours_" + std::to_string(GetCurrentProcessId()) + ".ini";
-  DeleteFileA(file.c_str());
+  const std::string file = FreshAsciiIni("voru_ours");
   ASSERT_TRUE(IniWrite(file, "WindowSkin", "Bkg", "res\\背景.jpg"));
   ASSERT_TRUE(IniWrite(file, "记录", "日志", "岚舟"));
   ASSERT_TRUE(IniWrite(file, "WindowSkin", "Alpah", "200"));
