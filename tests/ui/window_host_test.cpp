@@ -267,7 +267,12 @@ TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
   });
   ASSERT_TRUE(PumpUntil([&] { return done; }));
   worker.join();
-  PumpUntil([&] { return !host.Fading(); });
+  // The posted messages may still wait behind the sent ones: run until none is left and the
+  // colour fade they start has ended.
+  PumpUntil([&] {
+    MSG waiting;
+    return !host.Fading() && !PeekMessageW(&waiting, hwnd, 0, 0, PM_NOREMOVE);
+  });
   EXPECT_EQ(handlerThread, GetCurrentThreadId());
   EXPECT_EQ(answer, 128);
   EXPECT_EQ(host.Alpha(), 128);
