@@ -3,8 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "app/config.h"
-#include "app/shortcuts.h"
+#include "data/config.h"
 #include "panel/main_window.h"
 #include "runtime/convert.h"
 #include "runtime/files.h"
@@ -14,8 +13,9 @@
 #include "runtime/system.h"
 #include "runtime/text.h"
 #include "runtime/ui_queue.h"
-#include "ui/base/startup.h"
-#include "ui/base/text_style.h"
+#include "shell/shortcuts.h"
+#include "ui/controls/controls_startup.h"
+#include "ui/draw/text_style.h"
 
 namespace voru {
 
@@ -106,7 +106,7 @@ int StartRoutine(const std::vector<std::string>& args) {
 int RunProgram() {
   ComScope com;
   InitUiQueue();
-  UiStartup();
+  UiControlsStartup();
   int code = StartRoutine(CommandLineArgs());
   RunMessageLoop();
   Teardown();

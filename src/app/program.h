@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/base/image.h"
+#include "ui/draw/image.h"
 
 namespace voru {
 

@@ -1,6 +1,6 @@
 #include "panel/main_window.h"
 
-#include "app/config.h"
+#include "data/config.h"
 #include "runtime/system.h"
 
 namespace voru {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "app/config.h"
-#include "app/shortcuts.h"
+#include "data/config.h"
 #include "runtime/files.h"
 #include "runtime/gbk_path.h"
 #include "runtime/handles.h"
 #include "runtime/ini.h"
 #include "runtime/text.h"
+#include "shell/shortcuts.h"
 
 namespace voru {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "pictures.h"
-#include "ui/base/cross_fade.h"
+#include "ui/core/cross_fade.h"
 
 namespace voru::gallery {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/base/button.h"
-#include "ui/base/image.h"
-#include "ui/base/label.h"
-#include "ui/base/picture.h"
-#include "ui/base/text_button.h"
-#include "ui/base/window.h"
+#include "ui/controls/button.h"
+#include "ui/controls/label.h"
+#include "ui/controls/picture.h"
+#include "ui/controls/text_button.h"
+#include "ui/core/window.h"
+#include "ui/draw/image.h"
 
 namespace voru::gallery {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "gallery.h"
-#include "ui/base/startup.h"
+#include "ui/controls/controls_startup.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   int count = 0;
@@ -17,7 +17,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     if (std::wstring(args[i]) == L"--screenshot") screenshot = args[i + 1];
   }
   if (args) LocalFree(args);
-  if (!voru::UiStartup()) return 1;
+  if (!voru::UiControlsStartup()) return 1;
   voru::gallery::Gallery gallery;
   if (!gallery.Open(screenshot)) return 1;
   MSG msg;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/base/draw.h"
-#include "ui/base/host_geometry.h"
+#include "ui/core/host_geometry.h"
+#include "ui/draw/draw.h"
 
 namespace voru::gallery {
 

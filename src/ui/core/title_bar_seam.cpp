@@ -1,0 +1,19 @@
+#include "ui/core/title_bar_seam.h"
+
+namespace voru {
+
+namespace {
+UiTitleBarMaker& Maker() {
+  static UiTitleBarMaker maker = nullptr;
+  return maker;
+}
+}  // namespace
+
+void SetTitleBarMaker(UiTitleBarMaker maker) {
+  Maker() = maker;
+}
+UiTitleBarMaker TitleBarMaker() {
+  return Maker();
+}
+
+}  // namespace voru

@@ -1,0 +1,229 @@
+// UiWindow: the host that turns a top-level window into a skinned, owner-drawn surface.
+//
+// The host subclasses its window (found again through the window property "标记_窗口This"),
+// removes the system frame, keeps the display list of its controls and everything that is
+// per-window state of the toolkit: hover, press, capture, focus and the active control.
+// It renders the background and frame once per size into baseCanvas, composes the controls
+// over it into composeCanvas, and presents either through a layered window or by painting.
+// A control change recomposes only the rectangle it sends (message 1030) from baseCanvas.
+//
+// A UiWindow object lives as long as its form and is attached each time the form's window
+// exists; the window's destruction returns it to the unattached state. UI thread only;
+// other threads drive it with the private messages 1025 to 1030 (see host_messages.h).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "ui/core/control.h"
+#include "ui/core/display_list.h"
+#include "ui/core/host_geometry.h"
+#include "ui/core/host_messages.h"
+#include "ui/core/timer_ids.h"
+#include "ui/core/title_bar_seam.h"
+#include "ui/draw/canvas.h"
+#include "ui/draw/text_style.h"
+
+namespace voru {
+
+struct UiAttachOptions {
+  int frameMode = 0;                          // 0 full skin, 1 bare, 2 frame picture only
+  Gdiplus::GpImage* backImage = nullptr;      // borrowed: the caller keeps it alive
+  std::optional<Argb> backColour;             // default opaque white
+  int backMode = 0;                           // 0 natural size, 1 stretched, 2 nine-patch
+  Gdiplus::GpImage* frameSkin = nullptr;      // default: built-in picture 1
+  std::optional<std::uint32_t> captionFlags;  // default: all with frame mode 0, else none
+  std::optional<int> alpha;  // default: 255 unless frame mode 0, then -1 (not layered)
+  bool glass = false;
+  bool dragAnywhere = false;
+  bool resizable = true;
+};
+
+// hook(event, host window, control, wparam, lparam); non-zero ends the dispatch.
+using UiEventHook = std::function<int(int, HWND, UiControl*, std::intptr_t, std::intptr_t)>;
+
+// What Compose has done since the last reset: a counter that tests and benchmarks read.
+struct UiComposeStats {
+  std::uint64_t composes = 0;       // rectangles composed
+  std::uint64_t rectPixels = 0;     // pixels copied from baseCanvas
+  std::uint64_t blendedPixels = 0;  // control pixels blended over them
+};
+
+class UiWindow {
+ public:
+  UiWindow();
+  virtual ~UiWindow();
+  UiWindow(const UiWindow&) = delete;
+  UiWindow& operator=(const UiWindow&) = delete;
+
+  // --- methods in slot order ---
+  virtual bool Attach(HWND window, const UiAttachOptions& options = {});
+  virtual LRESULT WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+  virtual Gdiplus::GpImage* BackImage(std::optional<Gdiplus::GpImage*> picture = std::nullopt);
+  virtual Argb BackColour(std::optional<Argb> colour = std::nullopt);
+  virtual UiControl* FocusControl(UiControl* control);
+  virtual bool DragAnywhere(std::optional<bool> flag = std::nullopt);
+  virtual bool Resizable(std::optional<bool> flag = std::nullopt);
+  virtual int Alpha(std::optional<int> alpha = std::nullopt);
+  virtual bool Glass() const { return glass_; }
+  virtual TextStyle TitleStyle(std::optional<std::string_view> fontName = std::nullopt,
+                               std::optional<int> size = std::nullopt,
+                               std::optional<int> fontStyle = std::nullopt,
+                               std::optional<Argb> textColour = std::nullopt,
+                               std::optional<float> glowScale = std::nullopt,
+                               std::optional<Argb> glowColour = std::nullopt,
+                               std::optional<Argb> outlineColour = std::nullopt,
+                               std::optional<int> effect = std::nullopt);
+  virtual UiInsets ContentInsets(std::optional<UiInsets> insets = std::nullopt);
+  virtual UiInsets FrameInsets(std::optional<UiInsets> insets = std::nullopt);
+  virtual UiSize ClientSize() const;
+  virtual int FrameMode() const { return frameMode_; }
+  virtual int BackMode(std::optional<int> mode = std::nullopt);
+  virtual void TrackSizes(std::optional<UiSize> minimum = std::nullopt,
+                          std::optional<UiSize> maximum = std::nullopt);
+  virtual void Refresh();
+  virtual void PresentAll();
+  virtual void DrawBackground(UiCanvas& destination, const UiCanvas& source, int mode,
+                              std::optional<int> alpha = std::nullopt);
+  virtual void DrawControls(UiCanvas& destination);
+  virtual Gdiplus::GpImage* FrameSkin() const { return frameSkin_; }
+  virtual HWND GetHwnd() const { return hwnd_; }
+  virtual void Rebuild(HDC paintDc);
+  virtual void OnMouseMove(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnLButtonDown(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnLButtonUp(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnLButtonDblClk(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnRButtonDown(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnRButtonUp(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnRButtonDblClk(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnKeyDown(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnKeyUp(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnChar(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual void OnImeComposition(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual LRESULT OnMouseWheel(HWND window, WPARAM wparam, LPARAM lparam);
+  virtual int DispatchToControl(UiControl* control, int event, std::intptr_t wparam,
+                                std::intptr_t lparam);
+  virtual UiEventHook SetEventHook(UiEventHook hook);
+  virtual void SetCaptionHandler(UiCaptionHandler handler);
+  virtual void Compose(UiRect rect, std::optional<bool> noPresent = std::nullopt);
+
+  // --- the host found from its window; null for a window that is not a host ---
+  static UiWindow* FromHwnd(HWND window);
+
+  // --- state the controls, tests and benchmarks read ---
+  const DisplayList& Controls() const { return list_; }
+  UiPoint ContentOrigin() const;
+  UiControl* HoverControl() const { return hoverControl_; }
+  UiControl* PressedControl() const { return pressedControl_; }
+  UiControl* ActiveControl() const { return activeControl_; }
+  UiControl* CurrentFocus() const { return focusControl_; }
+  UiControl* CaptureControl() const { return captureControl_; }
+  UiTitleBarBase* TitleBar() const {
+    return titleBar_ && titleBar_->IsCreated() ? titleBar_.get() : nullptr;
+  }
+  int ResizeZone() const { return resizeZone_; }
+  COLORREF ThemeColour() const { return themeColour_; }
+  UiSize MaxTrack() const { return maxTrackSize_; }
+  const UiCanvas& ComposeCanvas() const { return composeCanvas_; }
+  const UiCanvas& BaseCanvas() const { return baseCanvas_; }
+  const UiComposeStats& ComposeStats() const { return stats_; }
+  void ResetComposeStats() { stats_ = {}; }
+  bool Fading() const { return fadeTimerRunning_; }
+  int FadeTicksDone() const { return fadeTicks_; }
+
+ private:
+  friend class UiControl;
+  friend void CaptureMouse(UiControl*);
+  friend void ReleaseMouse(UiControl*);
+  static LRESULT CALLBACK HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
+
+  // Controls (window.cpp).
+  bool Links(const UiControl* control) const { return members_.contains(control); }
+  void LinkControl(UiControl* control, UiControl* parent);
+  // Takes the control's subtree out of the list and out of every host reference.
+  void UnlinkSubtree(UiControl* control);
+  void ForgetReferences(const UiControl* control);
+  void ForgetControl(const UiControl* control) { members_.erase(control); }
+  bool MoveSubtree(UiControl* control, UiControl* newParent);
+  int DeliverEvent(UiControl* control, const UiEventRecord& record);
+  bool PostControlEvent(UiControl* control, const UiEventRecord& record);
+  LRESULT OnControlEventMessage(WPARAM wparam, LPARAM lparam);
+  void SendToAll(int event, std::intptr_t wparam);
+  void Detach();
+
+  // Input (window_input.cpp).
+  UiControl* HitTest(LPARAM lparam) const;
+  UiPoint LocalPoint(const UiControl* control, LPARAM lparam) const;
+  // Hit test, then the event with local coordinates to the control hit; returns it.
+  UiControl* DispatchAtPointer(int event, LPARAM lparam);
+  void ChangeFocus(UiControl* control, bool throughSendEvent);
+  bool OnDeactivate(HWND activated);
+  void StartFrameDrag();
+
+  // Painting (window_paint.cpp).
+  UiSize WindowSize() const;
+  void RenderBackground(UiCanvas& out, Gdiplus::GpImage* image, Argb colour, UiSize target);
+  int BackgroundModeOf(Gdiplus::GpImage* image) const { return image ? backMode_ : 1; }
+  void RedrawBase(bool fading);
+  void Present(HDC dc, const UiRect& rect);
+  void SetRoundRegion();
+  void StartBackgroundFade(Gdiplus::GpImage* picture, std::optional<Argb> colour);
+  void FadeTick();
+  void StopBackgroundFade();
+  void OnSize(WPARAM wparam, LPARAM lparam);
+  void EnableGlass();
+
+  DisplayList list_;
+  HWND hwnd_ = nullptr;
+  Argb backColour_ = 0xFFFFFFFF;
+  Gdiplus::GpImage* backImage_ = nullptr;
+  int backMode_ = 0;
+  int frameMode_ = 0;
+  int alpha_ = -1;
+  bool dragAnywhere_ = false;
+  bool resizable_ = true;
+  Gdiplus::GpImage* frameSkin_ = nullptr;
+  bool glass_ = false;
+  TextStyle titleStyle_;
+  UiCanvas backCanvas_;
+  int backCanvasMode_ = 1;
+  UiCanvas baseCanvas_;
+  UiCanvas composeCanvas_;
+  UiInsets frameInsets_;
+  UiInsets contentInsets_;
+  WNDPROC oldWindowProc_ = nullptr;
+  COLORREF themeColour_ = 0;
+  UiControl* focusControl_ = nullptr;
+  UiControl* activeControl_ = nullptr;
+  UiEventHook eventHook_;
+  HDC windowDc_ = nullptr;
+  UiSize maxTrackSize_;
+  UiSize minTrackSize_;
+  UiControl* captureControl_ = nullptr;
+  int resizeZone_ = 0;
+  bool keepBackCanvas_ = false;
+  UiCanvas nextBackCanvas_;
+  int nextBackCanvasMode_ = 1;
+  int fadeLevel_ = 0;
+  UiControl* pressedControl_ = nullptr;
+  UiControl* rightPressedControl_ = nullptr;
+  std::unique_ptr<UiTitleBarBase> titleBar_;
+  UiCaptionHandler captionHandler_;
+  LPARAM sizeChanged_ = 0;  // packed size at Attach; 1 once the size has changed
+  UiControl* hoverControl_ = nullptr;
+  bool ready_ = false;
+
+  std::unordered_set<const UiControl*> members_;  // every created control of this host
+  std::unordered_map<const UiEventRecord*, std::unique_ptr<UiEventRecord>> posted_;
+  bool fadeTimerRunning_ = false;
+  int fadeTicks_ = 0;
+  UiComposeStats stats_;
+};
+
+}  // namespace voru

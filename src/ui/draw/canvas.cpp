@@ -1,0 +1,118 @@
+#include "ui/draw/canvas.h"
+
+#include <utility>
+
+namespace voru {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+UiCanvas::UiCanvas(UiCanvas&& other) noexcept
+    : dc_(std::exchange(other.dc_, nullptr)),
+      size_(std::exchange(other.size_, {})),
+      bitmap_(std::exchange(other.bitmap_, nullptr)),
+      oldBitmap_(std::exchange(other.oldBitmap_, nullptr)),
+      bits_(std::exchange(other.bits_, nullptr)) {}
+
+UiCanvas& UiCanvas::operator=(UiCanvas&& other) noexcept {
+  if (this != &other) {
+    Free();
+    dc_ = std::exchange(other.dc_, nullptr);
+    size_ = std::exchange(other.size_, {});
+    bitmap_ = std::exchange(other.bitmap_, nullptr);
+    oldBitmap_ = std::exchange(other.oldBitmap_, nullptr);
+    bits_ = std::exchange(other.bits_, nullptr);
+  }
+  return *this;
+}
+
+bool UiCanvas::Create(int width, int height) {
+  if (dc_ || width <= 0 || height <= 0) return false;
+  HDC screen = ::GetDC(nullptr);
+  UniqueMemoryDc dc(CreateCompatibleDC(screen));
+  ::ReleaseDC(nullptr, screen);
+  if (!dc) return false;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // positive: rows bottom-up
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap || !bits) return false;
+  oldBitmap_ = SelectObject(dc.get(), bitmap);
+  dc_ = dc.release();
+  bitmap_ = bitmap;
+  bits_ = bits;
+  size_ = {width, height};
+  return true;
+}
+
+void UiCanvas::Free() {
+  if (dc_) {
+    if (oldBitmap_) SelectObject(dc_, oldBitmap_);
+    DeleteDC(dc_);
+  }
+  if (bitmap_) DeleteObject(bitmap_);
+  dc_ = nullptr;
+  bitmap_ = nullptr;
+  oldBitmap_ = nullptr;
+  bits_ = nullptr;
+  size_ = {};
+}
+
+void UiCanvas::Clear(Argb argb) {
+  CanvasGraphics graphics(*this);
+  if (graphics) GdipGraphicsClear(graphics.get(), argb);
+}
+
+COLORREF UiCanvas::GetPixel(int x, int y) const {
+  return dc_ ? ::GetPixel(dc_, x, y) : 0;
+}
+
+COLORREF UiCanvas::SetPixel(COLORREF colour, int x, int y) {
+  return dc_ ? ::SetPixel(dc_, x, y, colour) : 0;
+}
+
+Argb UiCanvas::PixelAt(int x, int y) const {
+  if (!bits_ || x < 0 || y < 0 || x >= size_.width || y >= size_.height) return 0;
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits_);
+  return pixels[static_cast<std::size_t>(size_.height - 1 - y) * size_.width + x];
+}
+
+CanvasGraphics::CanvasGraphics(UiCanvas& canvas) {
+  if (!canvas.GetBits()) return;
+  GdiFlush();
+  // The DIB is bottom-up: GDI+ sees it top-down by starting at the last row with a negative
+  // stride.
+  const int stride = canvas.Width() * 4;
+  auto* top =
+      static_cast<BYTE*>(canvas.GetBits()) + static_cast<std::size_t>(canvas.Height() - 1) * stride;
+  GpBitmap* bitmap = nullptr;
+  if (GdipCreateBitmapFromScan0(canvas.Width(), canvas.Height(), -stride, PixelFormat32bppPARGB,
+                                top, &bitmap) != Ok) {
+    return;
+  }
+  bitmap_.reset(bitmap);
+  GpGraphics* graphics = nullptr;
+  if (GdipGetImageGraphicsContext(bitmap, &graphics) == Ok) graphics_.reset(graphics);
+}
+
+CanvasGraphics::~CanvasGraphics() {
+  if (graphics_) GdipFlush(graphics_.get(), FlushIntentionSync);
+}
+
+std::optional<UiCanvas> NewMemoryBitmap(int width, int height) {
+  UiCanvas bitmap;
+  if (!bitmap.Create(width, height)) return std::nullopt;
+  return bitmap;
+}
+
+void FreeMemoryBitmap(UiCanvas& bitmap) {
+  bitmap.Free();
+}
+
+}  // namespace voru

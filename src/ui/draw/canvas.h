@@ -1,0 +1,84 @@
+// UiCanvas: the off-screen 32-bit picture every control and window draws into.
+//
+// A DIB section (BI_RGB, 32 bpp, one plane, positive height, so rows are stored bottom-up)
+// selected into a memory DC made compatible with the screen. The pixel (x, y) lies at byte
+// offset ((H - 1 - y) * W + x) * 4 of GetBits(), as premultiplied BGRA, which is what
+// AlphaBlend with per-pixel alpha and UpdateLayeredWindow take. A canvas belongs to its
+// control or window; Free (or destruction) gives everything back. Move-only, UI thread.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "ui/draw/colour.h"
+#include "ui/draw/gdiplus_handles.h"
+#include "ui/draw/geometry.h"
+
+namespace voru {
+
+class UiCanvas {
+ public:
+  UiCanvas() = default;
+  UiCanvas(UiCanvas&& other) noexcept;
+  UiCanvas& operator=(UiCanvas&& other) noexcept;
+  ~UiCanvas() { Free(); }
+
+  // Only when the canvas holds nothing yet: makes the DC and the DIB (all pixels zero) and
+  // selects it. False when one exists already or the DIB cannot be made (sizes below 1 too).
+  bool Create(int width, int height);
+  int Width() const { return size_.width; }
+  int Height() const { return size_.height; }
+  UiSize Size() const { return size_; }
+  // Reselects the old bitmap, deletes the DIB and the DC, clears every field.
+  void Free();
+  HDC GetDC() const { return dc_; }
+  HBITMAP GetBitmap() const { return bitmap_; }
+  // Fills the whole canvas with one colour (premultiplied into the pixels).
+  void Clear(Argb argb);
+  // GDI GetPixel/SetPixel on the DC (COLORREF, alpha not involved); 0 without a DC.
+  COLORREF GetPixel(int x, int y) const;
+  COLORREF SetPixel(COLORREF colour, int x, int y);
+  void* GetBits() const { return bits_; }
+  // The stored premultiplied pixel at (x, y) as 0xAARRGGBB; 0 outside or without pixels.
+  Argb PixelAt(int x, int y) const;
+
+ private:
+  HDC dc_ = nullptr;
+  UiSize size_;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ oldBitmap_ = nullptr;
+  void* bits_ = nullptr;
+};
+
+// GDI+ graphics that draw straight into a canvas's pixels with their alpha (a 32 bpp PARGB
+// bitmap over the DIB bits). Text, paths and images drawn through it keep per-pixel alpha,
+// ready for AlphaBlend and layered windows. Lives no longer than the canvas; move-only.
+class CanvasGraphics {
+ public:
+  CanvasGraphics() = default;
+  explicit CanvasGraphics(UiCanvas& canvas);
+  CanvasGraphics(CanvasGraphics&&) noexcept = default;
+  CanvasGraphics& operator=(CanvasGraphics&&) noexcept = default;
+  ~CanvasGraphics();
+
+  Gdiplus::GpGraphics* get() const { return graphics_.get(); }
+  explicit operator bool() const { return static_cast<bool>(graphics_); }
+
+ private:
+  struct BitmapTraits {
+    using Value = Gdiplus::GpBitmap*;
+    static Value Empty() { return nullptr; }
+    static void Free(Value v) { Gdiplus::DllExports::GdipDisposeImage(v); }
+  };
+  UniqueResource<BitmapTraits> bitmap_;  // destroyed after the graphics
+  UiGraphics graphics_;
+};
+
+// A memory bitmap of the same layout as UiCanvas (the snapshots of cross-fades, file icons);
+// none when it cannot be made. FreeMemoryBitmap gives it back early (destruction does too).
+std::optional<UiCanvas> NewMemoryBitmap(int width, int height);
+void FreeMemoryBitmap(UiCanvas& bitmap);
+
+}  // namespace voru

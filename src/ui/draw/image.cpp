@@ -1,0 +1,152 @@
+#include "ui/draw/image.h"
+
+#include <utility>
+
+#include "runtime/text.h"
+
+namespace voru {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+UiImage::UiImage(GpImage* image, MemoryStream stream) : image_(image), stream_(std::move(stream)) {}
+
+UiImage::UiImage(UiImage&& other) noexcept
+    : image_(std::exchange(other.image_, nullptr)), stream_(std::move(other.stream_)) {}
+
+UiImage& UiImage::operator=(UiImage&& other) noexcept {
+  if (this != &other) {
+    reset();
+    image_ = std::exchange(other.image_, nullptr);
+    stream_ = std::move(other.stream_);
+  }
+  return *this;
+}
+
+void UiImage::reset() {
+  // GDI+ holds a reference of its own to the stream, so the block stays valid until the image
+  // is gone; the image is disposed first, then our stream and its block.
+  if (image_) GdipDisposeImage(std::exchange(image_, nullptr));
+  stream_.Close();
+}
+
+UiImage LoadImageFromFile(std::string_view path, bool useIcm) {
+  const std::wstring wide = Widen(path);
+  if (wide.empty()) return {};
+  GpBitmap* bitmap = nullptr;
+  const GpStatus status = useIcm ? GdipCreateBitmapFromFileICM(wide.c_str(), &bitmap)
+                                 : GdipCreateBitmapFromFile(wide.c_str(), &bitmap);
+  if (status != Ok) return {};
+  return UiImage(bitmap);
+}
+
+UiImage LoadImageFromBytes(std::span<const std::uint8_t> bytes, bool useIcm) {
+  if (bytes.empty()) return {};
+  MemoryStream stream;
+  IStream* s = stream.OpenFromBytes(bytes);
+  if (!s) return {};
+  GpBitmap* bitmap = nullptr;
+  const GpStatus status =
+      useIcm ? GdipCreateBitmapFromStreamICM(s, &bitmap) : GdipCreateBitmapFromStream(s, &bitmap);
+  if (status != Ok) return {};
+  return UiImage(bitmap, std::move(stream));
+}
+
+bool DisposeImage(UiImage& image) {
+  const bool had = static_cast<bool>(image);
+  image.reset();
+  return had;
+}
+
+UiImage NewBitmap(int width, int height, PixelFormat format) {
+  if (width <= 0 || height <= 0) return {};
+  GpBitmap* bitmap = nullptr;
+  if (GdipCreateBitmapFromScan0(width, height, 0, format, nullptr, &bitmap) != Ok) return {};
+  return UiImage(bitmap);
+}
+
+UiImage CloneArea(GpImage* image, UiRect area, PixelFormat format) {
+  if (!image) return {};
+  GpBitmap* clone = nullptr;
+  if (GdipCloneBitmapAreaI(area.x, area.y, area.width, area.height, format,
+                           static_cast<GpBitmap*>(image), &clone) != Ok) {
+    return {};
+  }
+  return UiImage(clone);
+}
+
+int ImageWidth(GpImage* image) {
+  UINT width = 0;
+  if (!image || GdipGetImageWidth(image, &width) != Ok) return 0;
+  return static_cast<int>(width);
+}
+
+int ImageHeight(GpImage* image) {
+  UINT height = 0;
+  if (!image || GdipGetImageHeight(image, &height) != Ok) return 0;
+  return static_cast<int>(height);
+}
+
+UiSize ImageSize(GpImage* image) {
+  REAL width = 0, height = 0;
+  if (!image || GdipGetImageDimension(image, &width, &height) != Ok) return {};
+  return {static_cast<int>(width), static_cast<int>(height)};
+}
+
+Argb ImagePixel(GpImage* image, int x, int y) {
+  ARGB argb = 0;
+  if (!image || GdipBitmapGetPixel(static_cast<GpBitmap*>(image), x, y, &argb) != Ok) return 0;
+  return argb;
+}
+
+bool RotateFlip(GpImage* image, RotateFlipType type) {
+  return image && GdipImageRotateFlip(image, type) == Ok;
+}
+
+namespace {
+bool DimensionId(std::string_view text, GUID& id) {
+  const std::wstring wide = Widen(text);
+  return !wide.empty() && SUCCEEDED(CLSIDFromString(wide.c_str(), &id));
+}
+}  // namespace
+
+int FrameCount(GpImage* image, std::string_view dimension) {
+  GUID id;
+  UINT count = 0;
+  if (!image || !DimensionId(dimension, id) || GdipImageGetFrameCount(image, &id, &count) != Ok) {
+    return 0;
+  }
+  return static_cast<int>(count);
+}
+
+bool SelectFrame(GpImage* image, std::string_view dimension, int index) {
+  GUID id;
+  return image && index >= 0 && DimensionId(dimension, id) &&
+         GdipImageSelectActiveFrame(image, &id, static_cast<UINT>(index)) == Ok;
+}
+
+std::optional<PropertyItem> GetPropertyItem(GpImage* image, std::uint32_t propertyId) {
+  UINT size = 0;
+  if (!image || GdipGetPropertyItemSize(image, propertyId, &size) != Ok ||
+      size < sizeof(Gdiplus::PropertyItem)) {
+    return std::nullopt;
+  }
+  // The GDI+ record is followed by its value bytes in the same block.
+  std::vector<std::uint8_t> block(size);
+  auto* raw = reinterpret_cast<Gdiplus::PropertyItem*>(block.data());
+  if (GdipGetPropertyItem(image, propertyId, size, raw) != Ok) return std::nullopt;
+  PropertyItem item;
+  item.id = raw->id;
+  item.length = raw->length;
+  item.type = raw->type;
+  const auto* value = static_cast<const std::uint8_t*>(raw->value);
+  const auto* end = block.data() + block.size();
+  if (value && raw->length > 0 && value >= block.data() && value + raw->length <= end) {
+    item.value.assign(value, value + raw->length);
+  } else {
+    item.length = 0;
+  }
+  return item;
+}
+
+}  // namespace voru

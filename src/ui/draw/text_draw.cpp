@@ -1,0 +1,128 @@
+#include "ui/draw/text_draw.h"
+
+#include "runtime/text.h"
+#include "ui/draw/graphics.h"
+#include "ui/draw/image.h"
+#include "ui/draw/image_draw.h"
+
+namespace voru {
+
+using namespace Gdiplus;
+using namespace Gdiplus::DllExports;
+
+namespace {
+
+UiStringFormat MakeStringFormat(StringAlignment horizontal, StringAlignment vertical,
+                                bool singleLine) {
+  GpStringFormat* raw = nullptr;
+  if (GdipCreateStringFormat(0, 0, &raw) != Ok) return {};
+  UiStringFormat format(raw);
+  GdipSetStringFormatAlign(raw, horizontal);
+  GdipSetStringFormatLineAlign(raw, vertical);
+  INT flags = StringFormatFlagsNoFontFallback | StringFormatFlagsMeasureTrailingSpaces;
+  if (singleLine) flags |= StringFormatFlagsNoWrap;
+  GdipSetStringFormatFlags(raw, flags);
+  return format;
+}
+
+bool DrawString(GpGraphics* graphics, const std::wstring& text, GpFont* font,
+                GpStringFormat* format, GpBrush* brush, UiRectF rect) {
+  const RectF layout(rect.x, rect.y, rect.width, rect.height);
+  return GdipDrawString(graphics, text.c_str(), static_cast<INT>(text.size()), font, &layout,
+                        format, brush) == Ok;
+}
+
+// Shrinks the glow picture by the style's scale and blows it up again: a cheap blur.
+void BlurGlow(GpGraphics* picture, GpImage* glow, float width, float height, float glowScale) {
+  const UiSize small = GlowPictureSize(width, height, glowScale);
+  UiImage shrunk = NewBitmap(small.width, small.height);
+  if (shrunk) {
+    UiGraphics g = GraphicsFromImage(shrunk.get());
+    SetSmoothingMode(g.get(), SmoothingModeAntiAlias);
+    SetCompositingQuality(g.get(), CompositingQualityGammaCorrected);
+    SetInterpolationMode(g.get(), InterpolationModeHighQualityBilinear);
+    SetPixelOffsetMode(g.get(), PixelOffsetModeNone);
+    DrawImage(g.get(), glow, 0, 0, static_cast<float>(small.width),
+              static_cast<float>(small.height));
+  }
+  GraphicsClear(picture, 0);
+  if (shrunk) DrawImage(picture, shrunk.get(), 0, 0, width, height);
+}
+
+}  // namespace
+
+UiFont CreateFont(std::string_view fontName, float size, int fontStyle, Unit unit) {
+  const std::wstring name = Widen(fontName);
+  GpFontFamily* rawFamily = nullptr;
+  if (GdipCreateFontFamilyFromName(name.c_str(), nullptr, &rawFamily) != Ok) return {};
+  UiFontFamily family(rawFamily);
+  GpFont* font = nullptr;
+  if (GdipCreateFont(rawFamily, size, fontStyle, unit, &font) != Ok) return {};
+  return UiFont(font);
+}
+
+UiSize GlowPictureSize(float width, float height, float glowScale) {
+  if (!(glowScale > 0)) return {};
+  return {static_cast<int>(width / glowScale), static_cast<int>(height / glowScale)};
+}
+
+bool DrawText(GpGraphics* graphics, std::string_view text, UiRectF rect, const TextStyle& style,
+              StringAlignment horizontal, StringAlignment vertical, bool singleLine) {
+  if (!graphics) return false;
+  const int pw = static_cast<int>(rect.width);
+  const int ph = static_cast<int>(rect.height);
+  UiImage picture = NewBitmap(pw, ph);
+  if (!picture) return false;
+  UiGraphics pg = GraphicsFromImage(picture.get());
+  UiFont font = CreateFont(style.fontName, static_cast<float>(style.size), style.fontStyle);
+  UiStringFormat format = MakeStringFormat(horizontal, vertical, singleLine);
+  if (!pg || !font || !format) return false;
+  SetTextRenderingHint(pg.get(), TextRenderingHintAntiAliasGridFit);
+  const std::wstring wide = Widen(text);
+  const float w = rect.width, h = rect.height;
+
+  if (style.effect == kTextGlow) {
+    UiBrush glow = SolidBrush(style.glowColour);
+    for (const auto& [dx, dy] : {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {-1.0f, -1.0f}}) {
+      DrawString(pg.get(), wide, font.get(), format.get(), glow.get(), {dx, dy, w, h});
+    }
+    BlurGlow(pg.get(), picture.get(), w, h, style.glowScale);
+  } else if (style.effect == kTextOutline) {
+    UiBrush outline = SolidBrush(style.outlineColour);
+    for (const auto& [dx, dy] :
+         {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
+      DrawString(graphics, wide, font.get(), format.get(), outline.get(),
+                 {rect.x + dx, rect.y + dy, w, h});
+    }
+  }
+  UiBrush brush = SolidBrush(style.textColour);
+  DrawString(pg.get(), wide, font.get(), format.get(), brush.get(), {0, 0, w, h});
+  pg.reset();
+  return DrawImageAt(graphics, picture.get(), rect.x, rect.y);
+}
+
+std::optional<UiRectF> MeasureText(GpGraphics* graphics, std::string_view text, UiRectF layout,
+                                   const TextStyle& style, StringAlignment horizontal,
+                                   StringAlignment vertical, bool singleLine) {
+  if (!graphics) return std::nullopt;
+  UiFont font = CreateFont(style.fontName, static_cast<float>(style.size), style.fontStyle);
+  UiStringFormat format = MakeStringFormat(horizontal, vertical, singleLine);
+  if (!font || !format) return std::nullopt;
+  const std::wstring wide = Widen(text);
+  const RectF box(layout.x, layout.y, layout.width, layout.height);
+  RectF bounds;
+  INT fitted = 0, lines = 0;
+  if (GdipMeasureString(graphics, wide.c_str(), static_cast<INT>(wide.size()), font.get(), &box,
+                        format.get(), &bounds, &fitted, &lines) != Ok) {
+    return std::nullopt;
+  }
+  return UiRectF{bounds.X, bounds.Y, bounds.Width, bounds.Height};
+}
+
+float FontHeight(GpFont* font, GpGraphics* graphics) {
+  REAL height = 0;
+  if (!font || GdipGetFontHeight(font, graphics, &height) != Ok) return 0;
+  return height;
+}
+
+}  // namespace voru

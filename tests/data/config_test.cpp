@@ -1,0 +1,91 @@
+#include "data/config.h"
+
+#include <gtest/gtest.h>
+
+#include "runtime/files.h"
+#include "runtime/ini.h"
+
+namespace voru::config {
+namespace {
+
+// Each test starts from no settings file in the test program's own data folder.
+class Config : public ::testing::Test {
+ protected:
+  void SetUp() override { DeleteFileAt(kConfigFile); }
+  void TearDown() override { DeleteFileAt(kConfigFile); }
+};
+
+TEST(Placement, TheMainWindowRule) {
+  const SIZE screen{1280, 800};
+  struct Case {
+    WindowBounds stored, expected;
+  } cases[] = {
+      {{0, 0, 0, 0}, {240, 100, 800, 600}},          // first start: centred, minimum size
+      {{0, 50, 900, 700}, {190, 50, 900, 700}},      // left 0 counts as absent
+      {{-20, -5, 1000, 650}, {140, 75, 1000, 650}},  // partly off the screen: centred
+      {{10, 20, 799, 599}, {10, 20, 800, 600}},      // below the minimum size
+      {{1, 1, 801, 601}, {1, 1, 801, 601}},
+      {{0, 0, 1281, 801}, {0, 0, 1281, 801}},  // (1280 - 1281) / 2 truncates to 0
+  };
+  for (const Case& c : cases) {
+    WindowBounds b = PlaceMainWindow(c.stored, screen);
+    EXPECT_EQ(b.left, c.expected.left);
+    EXPECT_EQ(b.top, c.expected.top);
+    EXPECT_EQ(b.width, c.expected.width);
+    EXPECT_EQ(b.height, c.expected.height);
+  }
+}
+
+TEST_F(Config, DefaultsWhenNothingIsStored) {
+  EXPECT_EQ(MainWindowHandle(), nullptr);
+  EXPECT_EQ(BackgroundImage(), "res\\bkg.jpg");
+  EXPECT_EQ(BackgroundColour(), 0u);
+  EXPECT_EQ(WindowAlpha(), 255);
+  EXPECT_FALSE(BossKeyEnabled());
+  EXPECT_FALSE(LeaveAfterLaunch());
+  EXPECT_EQ(SelectedCategory(), 0);
+  EXPECT_EQ(LastReportDay(), "");
+  EXPECT_EQ(WebBrowserProcessId(), 0);
+  EXPECT_EQ(WebBrowserWindow(), nullptr);
+  EXPECT_FALSE(FileExists(kConfigFile));  // reading never creates the file
+}
+
+TEST_F(Config, FlagsAreOnOnlyForExactlyYes) {
+  const char* values[] = {"Yes", "yes ", "YES", "1", "true", "no", ""};
+  for (const char* v : values) {
+    IniWrite(kConfigFile, "Applied", "Ownerkey", v);
+    // "yes " is read back without its trailing blank, as the Windows functions do; only a
+    // value whose text is "yes" counts.
+    EXPECT_EQ(BossKeyEnabled(), std::string(v) == "yes ") << '"' << v << '"';
+  }
+  SetBossKeyEnabled(true);
+  EXPECT_EQ(IniRead(kConfigFile, "Applied", "Ownerkey"), "yes");
+  EXPECT_TRUE(BossKeyEnabled());
+  SetLeaveAfterLaunch(false);
+  EXPECT_EQ(IniRead(kConfigFile, "Applied", "Automaticallywithdraw"), "no");
+}
+
+TEST_F(Config, ValuesRoundTripInTheirKeys) {
+  SetMainWindowHandle(reinterpret_cast<HWND>(0x1A2B3C));
+  EXPECT_EQ(IniRead(kConfigFile, "Windows", "Hwnd"), "1715004");
+  EXPECT_EQ(MainWindowHandle(), reinterpret_cast<HWND>(0x1A2B3C));
+  SaveWindowLocation(RECT{30, 40, 930, 740});
+  WindowBounds stored = StoredWindowLocation();
+  EXPECT_EQ(stored.left, 30);
+  EXPECT_EQ(stored.top, 40);
+  EXPECT_EQ(stored.width, 900);
+  EXPECT_EQ(stored.height, 700);
+  IniWrite(kConfigFile, "WindowSkin", "Color", "16746496");  // 0xFF8800
+  EXPECT_EQ(BackgroundColour(), 0xFF8800u);
+  SetWindowAlpha(180);
+  EXPECT_EQ(IniRead(kConfigFile, "WindowSkin", "Alpah"), "180");
+  IniWrite(kConfigFile, "WindowSkin", "Alpah", "garbage");
+  EXPECT_EQ(WindowAlpha(), 0);
+  SetSelectedCategory(3);
+  EXPECT_EQ(SelectedCategory(), 3);
+  SetLastReportDay("2015年7月20日");
+  EXPECT_EQ(IniRead(kConfigFile, "Recentlystartup", "time"), "2015年7月20日");
+}
+
+}  // namespace
+}  // namespace voru::config

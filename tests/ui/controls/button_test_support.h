@@ -1,0 +1,84 @@
+// Helpers of the control tests: pictures made in memory, fixture files, settling fades and
+// finding what a control drew.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "ui/core/cross_fade.h"
+#include "ui/draw/draw.h"
+#include "window_test_fixture.h"
+
+namespace voru::testing_support {
+
+inline void SetPixelOf(const UiImage& image, int x, int y, Argb colour) {
+  Gdiplus::DllExports::GdipBitmapSetPixel(static_cast<Gdiplus::GpBitmap*>(image.get()), x, y,
+                                          colour);
+}
+
+inline UiImage SolidBitmap(int width, int height, Argb colour) {
+  UiImage image = NewBitmap(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) SetPixelOf(image, x, y, colour);
+  return image;
+}
+
+// A skin strip of solid frames, one colour each, separated by purple marker columns.
+inline UiImage MakeStrip(std::initializer_list<Argb> colours, int frameWidth = 8, int height = 8) {
+  const int n = static_cast<int>(colours.size());
+  UiImage image = NewBitmap(n * frameWidth + n - 1, height);
+  int x = 0;
+  for (Argb colour : colours) {
+    if (x > 0) {
+      for (int y = 0; y < height; ++y) SetPixelOf(image, x, y, kStripMarker);
+      ++x;
+    }
+    for (int i = 0; i < frameWidth; ++i, ++x)
+      for (int y = 0; y < height; ++y) SetPixelOf(image, x, y, colour);
+  }
+  return image;
+}
+
+// A fixture file from the test's bin folder (fixtures/controls/...).
+inline std::vector<std::uint8_t> FixtureBytes(const std::string& name) {
+  std::ifstream in("fixtures/controls/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Lets every running cross-fade finish, so canvases hold their final looks.
+inline bool SettleFades() {
+  return PumpUntil([] { return RunningCrossFades() == 0; }, 5000);
+}
+
+// The smallest rectangle holding every pixel whose alpha is above `threshold`.
+inline UiRect InkBox(const UiCanvas& canvas, int threshold = 0) {
+  int left = canvas.Width(), top = canvas.Height(), right = -1, bottom = -1;
+  for (int y = 0; y < canvas.Height(); ++y) {
+    for (int x = 0; x < canvas.Width(); ++x) {
+      if (static_cast<int>(canvas.PixelAt(x, y) >> 24) <= threshold) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+// Colours match within a small tolerance per channel.
+inline bool Near(Argb a, Argb b, int tolerance = 3) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > tolerance || d < -tolerance) return false;
+  }
+  return true;
+}
+
+}  // namespace voru::testing_support

@@ -1,0 +1,16 @@
+// Starts the toolkit with its controls once for the control tests (the drawing layer's start
+// and the title bar registered with the window hosts).
+#include <gtest/gtest.h>
+
+#include "ui/controls/controls_startup.h"
+
+namespace {
+
+class ToolkitEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { ASSERT_TRUE(voru::UiControlsStartup()); }
+};
+
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new ToolkitEnvironment);
+
+}  // namespace

@@ -1,0 +1,290 @@
+// The window host: attaching, frame analysis, composing, fades and cross-thread messages.
+#include <thread>
+
+#include "ui/core/title_bar_seam.h"
+#include "ui/draw/embedded_pictures.h"
+#include "ui/draw/graphics.h"
+#include "ui/draw/image.h"
+#include "window_test_fixture.h"
+
+namespace voru {
+namespace {
+
+using testing_support::HostFixture;
+using testing_support::MakeTopLevel;
+using testing_support::Options;
+using testing_support::PumpUntil;
+using testing_support::RecordingControl;
+
+bool IsLayered(HWND hwnd) {
+  return (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) != 0;
+}
+
+TEST(WindowAttach, AlphaIsClampedAndDecidesLayering) {
+  // The toolkit's start registers the title bar; this test looks at hosts without one.
+  const UiTitleBarMaker maker = TitleBarMaker();
+  SetTitleBarMaker(nullptr);
+  struct Case {
+    int frameMode;
+    std::optional<int> alpha;
+    int stored;
+  };
+  const Case cases[] = {
+      {0, 300, 255}, {0, -5, -1}, {1, std::nullopt, 255}, {0, std::nullopt, -1}, {2, 128, 128}};
+  for (const Case& c : cases) {
+    HWND hwnd = MakeTopLevel(200, 150);
+    UiWindow host;
+    ASSERT_TRUE(host.Attach(hwnd, Options(c.frameMode, c.alpha)));
+    EXPECT_EQ(host.Alpha(), c.stored) << c.frameMode;
+    EXPECT_EQ(IsLayered(hwnd), c.stored >= 0) << c.frameMode;
+    EXPECT_EQ(UiWindow::FromHwnd(hwnd), &host);
+    EXPECT_EQ(host.TitleBar(), nullptr);  // no title bar maker registered
+    EXPECT_FALSE(host.Attach(hwnd)) << "a second attach";
+    DestroyWindow(hwnd);
+    EXPECT_EQ(host.GetHwnd(), nullptr);
+  }
+  UiWindow host;
+  EXPECT_FALSE(host.Attach(nullptr));
+  SetTitleBarMaker(maker);
+}
+
+TEST(WindowAttach, FrameInsetsComeFromTheBuiltInFramePicture) {
+  HWND hwnd = MakeTopLevel(300, 200);
+  UiWindow host;
+  ASSERT_TRUE(host.Attach(hwnd));
+  // Picture 1 (29 x 32): an opaque one-pixel border line at x 5 and x 23 of row 16 and at
+  // y 4 and y 26 of column 14, with a faint shadow outside it.
+  const UiInsets frame = host.FrameInsets();
+  EXPECT_EQ(frame.left, 6);
+  EXPECT_EQ(frame.right, 5);
+  EXPECT_EQ(frame.top, 5);
+  EXPECT_EQ(frame.bottom, 5);
+  const UiInsets content = host.ContentInsets();  // the same border colour on both sides
+  EXPECT_EQ(content.left, 7);
+  EXPECT_EQ(content.top, 6);
+  EXPECT_EQ(content.right, 6);
+  EXPECT_EQ(content.bottom, 6);
+  EXPECT_EQ(content.cornerX, frame.cornerX + 1 - frame.left);
+  EXPECT_EQ(host.ContentOrigin(), (UiPoint{7, 6}));
+  EXPECT_EQ(host.ClientSize(), (UiSize{300 - 13, 200 - 12}));
+  // The rounded corner (radius 6 around (11, 10)) first turns opaque at x 7 of row 5 and at
+  // y 6 of column 6; the corner sizes are those positions less 2.
+  EXPECT_EQ(frame.cornerX, 5);
+  EXPECT_EQ(frame.cornerY, 4);
+  DestroyWindow(hwnd);
+}
+
+TEST(WindowAttach, DestructionResetsEveryControlAndDetaches) {
+  HWND hwnd = MakeTopLevel(200, 150);
+  UiWindow host;
+  ASSERT_TRUE(host.Attach(hwnd, Options(1)));
+  RecordingControl a, b;
+  ASSERT_TRUE(a.Make(hwnd, 0, 0, 20, 20));
+  ASSERT_TRUE(b.Make(&a, 0, 0, 20, 20));
+  DestroyWindow(hwnd);
+  for (RecordingControl* c : {&a, &b}) {
+    EXPECT_FALSE(c->IsCreated());
+    EXPECT_EQ(c->Events({kEventDestroy, kEventReset}),
+              (std::vector<int>{kEventDestroy, kEventReset}));
+  }
+  EXPECT_TRUE(host.Controls().Empty());
+  EXPECT_EQ(UiWindow::FromHwnd(hwnd), nullptr);
+  // The object is reusable for the next window.
+  HWND again = MakeTopLevel(200, 150);
+  EXPECT_TRUE(host.Attach(again, Options(1)));
+  DestroyWindow(again);
+}
+
+// The smallest title bar: enough to see what the host hands over through the seam.
+class SeamTitleBar : public UiTitleBarBase {
+ public:
+  bool CreateBar(HWND host, std::string_view name, std::uint32_t flags, int width, int height,
+                 const TextStyle& style) override {
+    this->flags = flags;
+    return Create(host, name, 0, 0, width, height, style, kKindTitleBar, true, false, true,
+                  false) != nullptr;
+  }
+  void SetTitle(std::string_view text) override { title = text; }
+  void SetIcon(HICON) override {}
+  UiCaptionHandler SetCaptionHandler(UiCaptionHandler handler) override { return handler; }
+  std::uint32_t flags = 0;
+  std::string title;
+};
+
+TEST(WindowAttach, CaptionFlagsCreateTheTitleBarThroughTheSeam) {
+  SetTitleBarMaker(
+      []() -> std::unique_ptr<UiTitleBarBase> { return std::make_unique<SeamTitleBar>(); });
+  struct Case {
+    int frameMode;
+    std::optional<std::uint32_t> flags;
+    std::uint32_t expected;  // 0: no title bar
+  };
+  for (const Case& c : {Case{0, std::nullopt, kCaptionAll}, Case{0, 0u, 0},
+                        Case{1, std::nullopt, 0}, Case{1, kCaptionClose | kCaptionTitle, 24}}) {
+    HWND hwnd = MakeTopLevel(300, 200);
+    UiWindow host;
+    UiAttachOptions options = Options(c.frameMode);
+    options.captionFlags = c.flags;
+    ASSERT_TRUE(host.Attach(hwnd, options));
+    auto* bar = static_cast<SeamTitleBar*>(host.TitleBar());
+    ASSERT_EQ(bar != nullptr, c.expected != 0);
+    if (bar) {
+      EXPECT_EQ(bar->flags, c.expected);
+      EXPECT_EQ(bar->Width(), host.ClientSize().width);
+      EXPECT_EQ(bar->Height(), 30);
+      EXPECT_EQ(bar->Kind(), kKindTitleBar);
+      SetWindowTextW(hwnd, L"abc");
+      EXPECT_EQ(bar->title, "abc");
+    }
+    DestroyWindow(hwnd);
+  }
+  SetTitleBarMaker(nullptr);
+}
+
+class ComposeTest : public HostFixture {};
+
+TEST_F(ComposeTest, ComposedPixelsAreTheControlBlendedOverTheBase) {
+  UiAttachOptions options;
+  options.backColour = 0xFF204060;
+  Open(300, 200, options);
+  RecordingControl c(0xFF10A010);
+  ASSERT_TRUE(c.Make(hwnd, 20, 20, 60, 40));
+  c.SetColour(0x80800000);  // half-transparent red, premultiplied
+  const UiCanvas& out = host.ComposeCanvas();
+  const UiCanvas& base = host.BaseCanvas();
+  auto blend = [](Argb src, Argb dst) {
+    const unsigned inv = 255 - (src >> 24);
+    Argb r = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+      r |= std::min(255u, s + (d * inv + 127) / 255) << shift;
+    }
+    return r;
+  };
+  const UiPoint o = c.HostOrigin();
+  for (UiPoint p : {UiPoint{0, 0}, UiPoint{30, 20}, UiPoint{59, 39}}) {
+    const Argb expected = blend(c.Canvas().PixelAt(p.x, p.y), base.PixelAt(o.x + p.x, o.y + p.y));
+    const Argb got = out.PixelAt(o.x + p.x, o.y + p.y);
+    for (int shift = 0; shift < 32; shift += 8)
+      EXPECT_NEAR((got >> shift) & 0xFF, (expected >> shift) & 0xFF, 1) << std::hex << got;
+  }
+  // Outside the control the base shows, and the base itself holds no control.
+  EXPECT_EQ(out.PixelAt(o.x + 70, o.y + 10), base.PixelAt(o.x + 70, o.y + 10));
+  EXPECT_EQ(base.PixelAt(o.x + 30, o.y + 20), base.PixelAt(o.x + 70, o.y + 20));
+  // Hidden: the area shows the base again.
+  c.Visible(false);
+  EXPECT_EQ(out.PixelAt(o.x + 30, o.y + 20), base.PixelAt(o.x + 30, o.y + 20));
+}
+
+// A control that changes its look on hover, as the real controls do.
+class HoverControl : public RecordingControl {
+ public:
+  int OnMessage(int event, std::intptr_t wparam, std::intptr_t lparam) override {
+    if (event == kEventMouseEnter) SetColour(0xFFE0A020);
+    if (event == kEventMouseLeave) SetColour(0xFF3060C0);
+    return RecordingControl::OnMessage(event, wparam, lparam);
+  }
+};
+
+TEST_F(ComposeTest, AHoverChangeComposesOnlyTheControlsItTouches) {
+  Open(1280, 800, Options(0));
+  std::vector<std::unique_ptr<HoverControl>> controls;
+  for (int i = 0; i < 200; ++i) {
+    controls.push_back(std::make_unique<HoverControl>());
+    ASSERT_TRUE(controls.back()->Make(hwnd, (i % 20) * 62 + 4, (i / 20) * 76 + 4, 60, 70));
+  }
+  const std::size_t area = 60 * 70;
+  Mouse(WM_MOUSEMOVE, At(*controls[41], 30, 30));
+  host.ResetComposeStats();
+  Mouse(WM_MOUSEMOVE, At(*controls[42], 30, 30));  // leave one, enter its neighbour
+  ASSERT_EQ(host.HoverControl(), controls[42].get());
+  const UiComposeStats stats = host.ComposeStats();
+  EXPECT_EQ(stats.composes, 2u);
+  EXPECT_LE(stats.rectPixels, 2 * area);
+  EXPECT_LE(stats.blendedPixels, 2 * area);
+  printf("hover change: %llu pixels composed, %llu blended; whole window %d\n",
+         static_cast<unsigned long long>(stats.rectPixels),
+         static_cast<unsigned long long>(stats.blendedPixels), 1280 * 800);
+  // A move recomposes old and new place with the 5-pixel margins.
+  host.ResetComposeStats();
+  controls[0]->Move(10, 10);
+  EXPECT_LE(host.ComposeStats().rectPixels,
+            static_cast<std::uint64_t>((60 + 6 + 5) * (70 + 6 + 5)));
+}
+
+class FadeTest : public ::testing::TestWithParam<std::tuple<bool, std::optional<int>, int>> {};
+
+TEST_P(FadeTest, BackgroundFadeTicksUntilTheNewBackgroundIsFullyIn) {
+  const auto [picture, alpha, ticks] = GetParam();
+  HWND hwnd = MakeTopLevel(200, 150);
+  UiWindow host;
+  ASSERT_TRUE(host.Attach(hwnd, Options(0, alpha)));
+  UiImage image = NewBitmap(40, 30);
+  {
+    UiGraphics g = GraphicsFromImage(image.get());
+    GraphicsClear(g.get(), 0xFF00FF00);
+  }
+  if (picture) {
+    host.BackImage(image.get());
+  } else {
+    host.BackColour(0xFF0000FF);
+  }
+  EXPECT_TRUE(host.Fading());
+  ASSERT_TRUE(PumpUntil([&] { return !host.Fading(); }));
+  EXPECT_EQ(host.FadeTicksDone(), ticks);
+  if (!picture) {
+    EXPECT_EQ(host.ThemeColour(), RGB(0, 0, 255));
+  }
+  DestroyWindow(hwnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fades, FadeTest,
+                         ::testing::Values(std::make_tuple(false, std::optional<int>{}, 22),
+                                           std::make_tuple(true, std::optional<int>{}, 22),
+                                           std::make_tuple(true, std::optional<int>{255}, 22),
+                                           std::make_tuple(true, std::optional<int>{200}, 20)));
+
+TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
+  Open(300, 200, Options(0));
+  RecordingControl c;
+  ASSERT_TRUE(c.Make(hwnd, 10, 10, 30, 30));
+  DWORD handlerThread = 0;
+  c.BindEvent(4242, [&](UiControl*, std::intptr_t w, std::intptr_t) {
+    handlerThread = GetCurrentThreadId();
+    return static_cast<int>(w) + 1;
+  });
+  LRESULT answer = 0;
+  bool done = false;
+  std::thread worker([&] {
+    PostMessageW(hwnd, kMsgAlpha, 0, 128);
+    PostMessageW(hwnd, kMsgBackColour, 0, static_cast<LPARAM>(0xFF112233));
+    UiEventRecord record{4242, 6, 0};
+    SendMessageW(hwnd, kMsgControlEvent, reinterpret_cast<WPARAM>(&c),
+                 reinterpret_cast<LPARAM>(&record));
+    answer = SendMessageW(hwnd, kMsgAlpha, 0, 128);
+    PostMessageW(hwnd, kMsgRefresh, 0, 0);
+    done = true;
+  });
+  ASSERT_TRUE(PumpUntil([&] { return done; }));
+  worker.join();
+  // The posted messages may still wait behind the sent ones: run until none is left and the
+  // colour fade they start has ended.
+  PumpUntil([&] {
+    MSG waiting;
+    return !host.Fading() && !PeekMessageW(&waiting, hwnd, 0, 0, PM_NOREMOVE);
+  });
+  EXPECT_EQ(handlerThread, GetCurrentThreadId());
+  EXPECT_EQ(answer, 128);
+  EXPECT_EQ(host.Alpha(), 128);
+  EXPECT_TRUE(IsLayered(hwnd));
+  EXPECT_EQ(host.BackColour(), 0xFF112233u);
+  // A control pointer that is not one of this host's controls is refused.
+  RecordingControl stranger;
+  UiEventRecord record{4242, 1, 0};
+  EXPECT_EQ(SendMessageW(hwnd, kMsgControlEvent, reinterpret_cast<WPARAM>(&stranger),
+                         reinterpret_cast<LPARAM>(&record)),
+            0);
+}
+
+}  // namespace
+}  // namespace voru

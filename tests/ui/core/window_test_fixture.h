@@ -1,0 +1,140 @@
+// Real top-level windows with a host attached, and a control that records what it receives.
+//
+// Tests drive the windows with real messages (SendMessageW of mouse, key, activation and
+// private messages) and pump the thread's queue for timers and posted events.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ui/core/control.h"
+#include "ui/core/window.h"
+
+namespace voru::testing_support {
+
+struct Received {
+  int event;
+  std::intptr_t wparam;
+  std::intptr_t lparam;
+  friend bool operator==(const Received&, const Received&) = default;
+};
+
+// A control that fills its canvas with one colour on the paint event and logs every event.
+class RecordingControl : public UiControl {
+ public:
+  explicit RecordingControl(Argb colour = 0xFF3060C0) : colour_(colour) {}
+  int OnMessage(int event, std::intptr_t wparam, std::intptr_t lparam) override {
+    log.push_back({event, wparam, lparam});
+    if (event == kEventPaint && Canvas().GetDC()) Canvas().Clear(colour_);
+    return consume ? 1 : 0;
+  }
+  void SetColour(Argb colour) {
+    colour_ = colour;
+    Redraw();
+  }
+  UiControl* Make(UiParent parent, int x, int y, int w, int h) {
+    UiControl* handle = Create(parent, "c", x, y, w, h, TextStyle{}, kKindPanel, true, false);
+    if (handle) SendEvent(kEventCreate, 0, 0);
+    return handle;
+  }
+  // The events of the given numbers, in order.
+  std::vector<int> Events(std::initializer_list<int> numbers) const {
+    std::vector<int> out;
+    for (const Received& r : log)
+      for (int n : numbers)
+        if (r.event == n) out.push_back(r.event);
+    return out;
+  }
+  bool Got(int event) const {
+    for (const Received& r : log)
+      if (r.event == event) return true;
+    return false;
+  }
+  const Received* Last(int event) const {
+    for (auto it = log.rbegin(); it != log.rend(); ++it)
+      if (it->event == event) return &*it;
+    return nullptr;
+  }
+
+  std::vector<Received> log;
+  bool consume = false;
+
+ private:
+  Argb colour_;
+};
+
+// Pumps this thread's messages until `done` or the time limit; true when done.
+inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 3000) {
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(limitMs);
+  while (!done()) {
+    if (GetTickCount64() > end) return false;
+    MSG msg;
+    // One message at a time, so that a state between two timer ticks is seen even when a
+    // loaded machine lets several ticks fall due at once.
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+      continue;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+  return true;
+}
+
+inline void PumpFor(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+inline HWND MakeTopLevel(int width, int height, const wchar_t* className = L"VoruHostTest") {
+  HINSTANCE instance = GetModuleHandleW(nullptr);
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
+  if (!GetClassInfoExW(instance, className, &wc)) {
+    wc = WNDCLASSEXW{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = className;
+    RegisterClassExW(&wc);
+  }
+  return CreateWindowExW(0, className, L"host", WS_POPUP, 10, 10, width, height, nullptr, nullptr,
+                         instance, nullptr);
+}
+
+// Attach options for a bare window (no background, no frame) or a full skin.
+inline UiAttachOptions Options(int frameMode, std::optional<int> alpha = std::nullopt) {
+  UiAttachOptions o;
+  o.frameMode = frameMode;
+  o.alpha = alpha;
+  return o;
+}
+
+// A window with an attached host; destroyed at the end of the test.
+class HostFixture : public ::testing::Test {
+ protected:
+  void Open(int width = 400, int height = 300, UiAttachOptions options = {}) {
+    hwnd = MakeTopLevel(width, height);
+    ASSERT_NE(hwnd, nullptr);
+    ASSERT_TRUE(host.Attach(hwnd, options));
+  }
+  void TearDown() override {
+    if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
+  }
+  // Window client coordinates of a point local to a control.
+  LPARAM At(const UiControl& c, int x, int y) const {
+    return MAKELPARAM(c.HostOrigin().x + x, c.HostOrigin().y + y);
+  }
+  void Mouse(UINT message, LPARAM at, WPARAM keys = 0) { SendMessageW(hwnd, message, keys, at); }
+
+  HWND hwnd = nullptr;
+  UiWindow host;
+};
+
+}  // namespace voru::testing_support
