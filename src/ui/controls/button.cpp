@@ -19,12 +19,8 @@ UiSize CutToSize(UiSize size, UiSize limit) {
 int IconLeftFor(std::string_view caption, const TextStyle& style, int width, int iconWidth) {
   float captionWidth = 0;
   if (!caption.empty()) {
-    // Any graphics will do for measuring; a one-pixel canvas keeps it independent of the control.
-    UiCanvas scratch;
-    scratch.Create(1, 1);
-    CanvasGraphics graphics(scratch);
-    const auto box = MeasureText(graphics.get(), caption, {0, 0, 32767, 32767}, style,
-                                 Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentNear, true);
+    const auto box = MeasureText(caption, {0, 0, 32767, 32767}, style, Gdiplus::StringAlignmentNear,
+                                 Gdiplus::StringAlignmentNear, true);
     if (box) captionWidth = box->width;
   }
   const int left = static_cast<int>((static_cast<float>(width) - captionWidth - iconWidth) / 2);

@@ -47,9 +47,23 @@ int FadeTicks(int maxAlpha) {
   return ticks;
 }
 
-UiSize TooltipSize(std::size_t textBytes) {
-  const double width = static_cast<double>(textBytes) / 2.0 * kTooltipTextSize + 10.0;
-  return {static_cast<int>(width), kTooltipTextSize + 8};
+UiSize TooltipSize(UiSize text) {
+  const TooltipPadding& pad = kTooltipPadding;
+  return {text.width + pad.left + pad.right, text.height + pad.top + pad.bottom};
+}
+
+UiRect TooltipTextRect(UiSize text) {
+  return {kTooltipPadding.left, kTooltipPadding.top, text.width, text.height};
+}
+
+UiPoint TooltipPosition(UiPoint pointer, UiSize tooltip, UiRect workArea) {
+  int y = pointer.y + kTooltipBelowPointer;
+  if (y + tooltip.height > Bottom(workArea)) y = pointer.y - kTooltipAbovePointer - tooltip.height;
+  // Right and bottom first, so that a tooltip larger than the work area keeps its top-left
+  // corner on screen.
+  const int x = std::max(std::min(pointer.x, Right(workArea) - tooltip.width), workArea.x);
+  y = std::max(std::min(y, Bottom(workArea) - tooltip.height), workArea.y);
+  return {x, y};
 }
 
 }  // namespace voru

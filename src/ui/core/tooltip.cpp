@@ -1,10 +1,13 @@
 #include "ui/core/tooltip.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
 #include <string>
 
 #include "ui/core/host_geometry.h"
+#include "ui/core/popup_class.h"
 #include "ui/core/timer_ids.h"
-#include "ui/draw/canvas.h"
 #include "ui/draw/embedded_pictures.h"
 #include "ui/draw/gdi.h"
 #include "ui/draw/nine_patch.h"
@@ -20,7 +23,7 @@ struct TooltipState {
   std::string text;
   TextStyle style;
   int alpha = 0;
-  UiCanvas canvas;
+  UiCanvas canvas;  // the picture while it fades in
 };
 
 TooltipState& State() {
@@ -28,76 +31,102 @@ TooltipState& State() {
   return state;
 }
 
-// The toolkit's popup window class, registered on first use.
-bool RegisterPopupClass(const wchar_t* name) {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  WNDCLASSEXW existing{};
-  existing.cbSize = sizeof(existing);
-  if (GetClassInfoExW(instance, name, &existing)) return true;
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
-  wc.lpfnWndProc = DefWindowProcW;
-  wc.hInstance = instance;
-  wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(129));
-  wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  wc.lpszClassName = name;
-  return RegisterClassExW(&wc) != 0;
+// The room the text takes when drawn: one line when that fits in the tooltip's largest width,
+// else the text wrapped at that width.
+struct TextLayout {
+  UiSize size;
+  bool singleLine = true;
+};
+
+UiSize CeilSize(const UiRectF& r) {
+  return {static_cast<int>(std::ceil(r.width)), static_cast<int>(std::ceil(r.height))};
 }
 
-void MakeTooltipWindow(TooltipState& s) {
-  s.style.size = kTooltipTextSize;
-  const UiSize size = TooltipSize(s.text.size());
-  if (!RegisterPopupClass(kTooltipClass)) return;
-  s.window = CreateWindowExW(WS_EX_LAYERED, kTooltipClass, L"", WS_POPUP, 0, 0, size.width,
-                             size.height, s.host, nullptr, GetModuleHandleW(nullptr), nullptr);
-  if (!s.window) return;
-  // Shown without taking the activation: the host keeps its focus and its active control.
-  ShowWindow(s.window, SW_SHOWNOACTIVATE);
-  if (!s.canvas.Create(size.width, size.height)) return;
-  DrawNinePatchBytes(s.canvas.GetDC(), EmbeddedPictureBytes(Picture::kTooltip), 0, 0, size.width,
+std::optional<TextLayout> LayoutText(std::string_view text, const TextStyle& style) {
+  constexpr float kUnbounded = 32767;
+  const auto start = Gdiplus::StringAlignmentNear;
+  const auto line = MeasureText(text, {0, 0, kUnbounded, kUnbounded}, style, start, start, true);
+  if (!line) return std::nullopt;
+  if (CeilSize(*line).width <= kTooltipTextMaxWidth) return TextLayout{CeilSize(*line), true};
+  const auto wrapped =
+      MeasureText(text, {0, 0, kTooltipTextMaxWidth, kUnbounded}, style, start, start, false);
+  if (!wrapped) return std::nullopt;
+  // The widest line plus a pixel to spare: laid out again at that width, the text breaks
+  // exactly where it was measured to break.
+  UiSize size = CeilSize(*wrapped);
+  size.width = std::min(size.width + 1, kTooltipTextMaxWidth);
+  return TextLayout{size, false};
+}
+
+// The tooltip's background with the text inside its padding, on a canvas of the tooltip's size.
+bool DrawTooltipPicture(UiCanvas& canvas, std::string_view text, const TextStyle& style) {
+  const auto layout = LayoutText(text, style);
+  if (!layout) return false;
+  const UiSize size = TooltipSize(layout->size);
+  if (!canvas.Create(size.width, size.height)) return false;
+  DrawNinePatchBytes(canvas.GetDC(), EmbeddedPictureBytes(Picture::kTooltip), 0, 0, size.width,
                      size.height);
-  CanvasGraphics graphics(s.canvas);
-  DrawText(graphics.get(), s.text,
-           {0, 1, static_cast<float>(size.width), static_cast<float>(size.height)}, s.style,
-           Gdiplus::StringAlignmentCenter, Gdiplus::StringAlignmentCenter, false);
+  CanvasGraphics graphics(canvas);
+  const UiRect r = TooltipTextRect(layout->size);
+  return DrawText(graphics.get(), text,
+                  {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
+                   static_cast<float>(r.height)},
+                  style, Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentCenter,
+                  layout->singleLine);
 }
 
-void CALLBACK OnTooltipTick(HWND window, UINT, UINT_PTR timer, DWORD) {
-  TooltipState& s = State();
-  if (window != s.host) {
+// The tooltip's place for the pointer where it is now, inside its monitor's work area.
+UiPoint PlaceByPointer(UiSize size) {
+  POINT p{};
+  GetCursorPos(&p);
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  UiRect work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &info)) {
+    const RECT& w = info.rcWork;
+    work = {w.left, w.top, w.right - w.left, w.bottom - w.top};
+  }
+  return TooltipPosition({p.x, p.y}, size, work);
+}
+
+bool MakeTooltipWindow(TooltipState& s) {
+  if (!DrawTooltipPicture(s.canvas, s.text, s.style) || !RegisterPopupClass(kTooltipClass))
+    return false;
+  const UiSize size = s.canvas.Size();
+  const UiPoint at = PlaceByPointer(size);
+  // Not visible until its first picture is in place (see TooltipTick).
+  s.window = CreateWindowExW(WS_EX_LAYERED, kTooltipClass, L"", WS_POPUP, at.x, at.y, size.width,
+                             size.height, s.host, nullptr, GetModuleHandleW(nullptr), nullptr);
+  return s.window != nullptr;
+}
+
+void CALLBACK OnTooltipTimer(HWND window, UINT, UINT_PTR timer, DWORD) {
+  if (window != State().host) {
     KillTimer(window, timer);
     return;
   }
-  if (s.alpha == 0 && !s.window) MakeTooltipWindow(s);
-  s.alpha += 51;
-  if (s.window && s.canvas.GetDC()) {
-    POINT p{};
-    GetCursorPos(&p);
-    const UiSize size = s.canvas.Size();
-    PresentLayered(s.window, p.x, p.y + size.height + 5, size.width, size.height, s.canvas.GetDC(),
-                   0, 0, s.alpha);
-  }
-  if (s.alpha == 51) SetTimer(s.host, kTimerTooltip, kTooltipStepMs, OnTooltipTick);
-  if (s.alpha >= 255) {
-    s.alpha = 0;
-    s.canvas.Free();
-    KillTimer(s.host, kTimerTooltip);
-  }
+  TooltipTick();
 }
 
 }  // namespace
+
+TextStyle TooltipTextStyle(const TextStyle& ownerStyle) {
+  TextStyle style = ownerStyle;
+  style.size = kTooltipTextSize;
+  style.textColour = kTooltipTextColour;
+  style.effect = kTextPlain;
+  return style;
+}
 
 void ShowTooltip(HWND host, std::string_view text, const TextStyle& style) {
   if (text.empty() || !host) return;
   HideTooltip();
   TooltipState& s = State();
   s.host = host;
-  s.style = style;
+  s.style = TooltipTextStyle(style);
   s.text = text;
   s.alpha = 0;
-  SetTimer(host, kTimerTooltip, kTooltipDelayMs, OnTooltipTick);
+  SetTimer(host, kTimerTooltip, kTooltipDelayMs, OnTooltipTimer);
 }
 
 void HideTooltip() {
@@ -112,11 +141,43 @@ void HideTooltip() {
   s.alpha = 0;
 }
 
+void TooltipTick() {
+  TooltipState& s = State();
+  if (!s.host) return;
+  if (!s.window && !MakeTooltipWindow(s)) {
+    HideTooltip();  // no font or no window: nothing to show
+    return;
+  }
+  if (!s.canvas.GetDC()) {  // fully shown already
+    KillTimer(s.host, kTimerTooltip);
+    return;
+  }
+  s.alpha = std::min(s.alpha + kTooltipAlphaStep, 255);
+  const UiSize size = s.canvas.Size();
+  const UiPoint at = PlaceByPointer(size);
+  PresentLayered(s.window, at.x, at.y, size.width, size.height, s.canvas.GetDC(), 0, 0, s.alpha);
+  if (s.alpha == kTooltipAlphaStep) {
+    // Shown without taking the activation: the host keeps its focus and its active control.
+    ShowWindow(s.window, SW_SHOWNOACTIVATE);
+    SetTimer(s.host, kTimerTooltip, kTooltipStepMs, OnTooltipTimer);
+  }
+  if (s.alpha >= 255) {
+    s.canvas.Free();  // the window keeps its last picture
+    KillTimer(s.host, kTimerTooltip);
+  }
+}
+
 HWND TooltipWindow() {
   return State().window;
 }
 HWND TooltipHost() {
   return State().host;
+}
+int TooltipAlpha() {
+  return State().alpha;
+}
+const UiCanvas& TooltipCanvas() {
+  return State().canvas;
 }
 
 }  // namespace voru

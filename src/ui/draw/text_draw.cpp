@@ -12,6 +12,9 @@ using namespace Gdiplus::DllExports;
 
 namespace {
 
+// DrawText's scratch picture draws with this hint; the graphics-less MeasureText measures with it.
+constexpr TextRenderingHint kDrawnTextHint = TextRenderingHintAntiAliasGridFit;
+
 UiStringFormat MakeStringFormat(StringAlignment horizontal, StringAlignment vertical,
                                 bool singleLine) {
   GpStringFormat* raw = nullptr;
@@ -77,7 +80,7 @@ bool DrawText(GpGraphics* graphics, std::string_view text, UiRectF rect, const T
   UiFont font = CreateFont(style.fontName, static_cast<float>(style.size), style.fontStyle);
   UiStringFormat format = MakeStringFormat(horizontal, vertical, singleLine);
   if (!pg || !font || !format) return false;
-  SetTextRenderingHint(pg.get(), TextRenderingHintAntiAliasGridFit);
+  SetTextRenderingHint(pg.get(), kDrawnTextHint);
   const std::wstring wide = Widen(text);
   const float w = rect.width, h = rect.height;
 
@@ -117,6 +120,16 @@ std::optional<UiRectF> MeasureText(GpGraphics* graphics, std::string_view text, 
     return std::nullopt;
   }
   return UiRectF{bounds.X, bounds.Y, bounds.Width, bounds.Height};
+}
+
+std::optional<UiRectF> MeasureText(std::string_view text, UiRectF layout, const TextStyle& style,
+                                   StringAlignment horizontal, StringAlignment vertical,
+                                   bool singleLine) {
+  UiImage scratch = NewBitmap(1, 1);
+  UiGraphics graphics = GraphicsFromImage(scratch.get());
+  if (!graphics) return std::nullopt;
+  SetTextRenderingHint(graphics.get(), kDrawnTextHint);
+  return MeasureText(graphics.get(), text, layout, style, horizontal, vertical, singleLine);
 }
 
 float FontHeight(GpFont* font, GpGraphics* graphics) {

@@ -36,6 +36,12 @@ std::optional<UiRectF> MeasureText(
     Gdiplus::GpGraphics* graphics, std::string_view text, UiRectF layout, const TextStyle& style,
     Gdiplus::StringAlignment horizontal = Gdiplus::StringAlignmentNear,
     Gdiplus::StringAlignment vertical = Gdiplus::StringAlignmentNear, bool singleLine = false);
+// The same on a graphics of its own, set up the way DrawText draws (anti-aliased, grid-fitted):
+// the room the text takes when drawn, for callers with no graphics at hand.
+std::optional<UiRectF> MeasureText(
+    std::string_view text, UiRectF layout, const TextStyle& style,
+    Gdiplus::StringAlignment horizontal = Gdiplus::StringAlignmentNear,
+    Gdiplus::StringAlignment vertical = Gdiplus::StringAlignmentNear, bool singleLine = false);
 
 float FontHeight(Gdiplus::GpFont* font, Gdiplus::GpGraphics* graphics);
 

@@ -49,8 +49,6 @@ TEST(HostGeometry, FadeSchedules) {
   EXPECT_EQ(FadeTicks(200), 20);
   EXPECT_EQ(FadeTicks(10), 10);  // a tiny alpha still finishes
   EXPECT_EQ(FadeTicks(0), 0);
-  EXPECT_EQ(TooltipSize(10), (UiSize{80, 22}));
-  EXPECT_EQ(TooltipSize(3), (UiSize{31, 22}));
 }
 
 TEST(HostGeometry, EdgeGradientsCoverTheRightBottomAndCorner) {

@@ -102,7 +102,7 @@ class TooltipTest : public ServicesTest {
   bool AnyTooltipWindow() const { return FindWindowW(kTooltipClass, nullptr) != nullptr; }
 };
 
-TEST_F(TooltipTest, TenBytesGiveAnEightyByTwentyTwoTooltipThatLeavingRemoves) {
+TEST_F(TooltipTest, TooltipIsALayeredPopupOfTheHostThatLeavingRemoves) {
   RecordingControl c;
   ASSERT_TRUE(c.Make(hwnd, 10, 10, 50, 50));
   c.Tooltip("0123456789");
@@ -111,10 +111,6 @@ TEST_F(TooltipTest, TenBytesGiveAnEightyByTwentyTwoTooltipThatLeavingRemoves) {
   EXPECT_EQ(TooltipWindow(), nullptr);  // armed, not shown yet
   ASSERT_TRUE(PumpUntil([] { return TooltipWindow() != nullptr; }));
   HWND tip = TooltipWindow();
-  RECT r{};
-  GetWindowRect(tip, &r);
-  EXPECT_EQ(r.right - r.left, 80);
-  EXPECT_EQ(r.bottom - r.top, 22);
   EXPECT_TRUE(GetWindowLongPtrW(tip, GWL_EXSTYLE) & WS_EX_LAYERED);
   EXPECT_EQ(GetWindow(tip, GW_OWNER), hwnd);
   Mouse(WM_MOUSEMOVE, MAKELPARAM(300, 250));  // off the control
