@@ -216,27 +216,22 @@ int UiScrollBar::Position(std::optional<int> value) {
 }
 
 int UiScrollBar::Maximum(std::optional<int> value) {
-  if (!value || !IsCreated()) return maximum_;
-  const int m = std::max(*value, minimum_);
-  if (m != maximum_) {
-    maximum_ = m;
-    position_ = std::min(position_, m);
-    Relayout();
-    DrawThumb(PartState(kThumb));
-  }
+  if (value && IsCreated()) SetRange(minimum_, std::max(*value, minimum_));
   return maximum_;
 }
 
 int UiScrollBar::Minimum(std::optional<int> value) {
-  if (!value || !IsCreated()) return minimum_;
-  const int m = std::clamp(*value, 1, maximum_);
-  if (m != minimum_) {
-    minimum_ = m;
-    position_ = std::max(position_, m);
-    Relayout();
-    DrawThumb(PartState(kThumb));
-  }
+  if (value && IsCreated()) SetRange(std::clamp(*value, 1, maximum_), maximum_);
   return minimum_;
+}
+
+void UiScrollBar::SetRange(int minimum, int maximum) {
+  if (minimum == minimum_ && maximum == maximum_) return;
+  minimum_ = minimum;
+  maximum_ = maximum;
+  position_ = std::clamp(position_, minimum_, maximum_);
+  Relayout();
+  DrawThumb(PartState(kThumb));
 }
 
 int UiScrollBar::Step(std::optional<int> value) {

@@ -116,6 +116,8 @@ class UiScrollBar : public UiControl {
   int ThumbEnd() const;
   bool HasGrip() const { return StripFrameCount(frames_) > 12; }
   void Relayout();
+  // A new range: the position follows into it, without the change handler.
+  void SetRange(int minimum, int maximum);
   // The track (frame 1) replaces what is under it; a part's frame with or without source alpha.
   void DrawTrack();
   void DrawPartFrame(int part, int state, bool sourceAlpha);
