@@ -122,7 +122,7 @@ class UiScrollBar : public UiControl {
   void DrawTrack();
   void DrawPartFrame(int part, int state, bool sourceAlpha);
   void DrawGrip(int state);
-  // Hover moves to part p: the old part back to normal, the new one hovered; a held part keeps
+  // Hover moves to `part`: the old part back to normal, the new one hovered; a held part keeps
   // its pressed look.
   void SetHover(int part);
   void Press(int x, int y);
