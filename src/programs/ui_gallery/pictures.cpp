@@ -9,8 +9,6 @@ namespace {
 
 using namespace Gdiplus::DllExports;
 
-constexpr wchar_t kPngEncoder[] = L"{557CF406-1A04-11D3-9A73-0000F81EF32E}";
-
 UiRectF ToF(UiRect r) {
   return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
           static_cast<float>(r.height)};
@@ -30,14 +28,6 @@ void RoundedPanel(Gdiplus::GpGraphics* g, UiRectF r, float radius, Argb top, Arg
   FillPath(g, fill.get(), path.get());
   UiPen pen = Pen(border, 1);
   DrawPath(g, pen.get(), path.get());
-}
-
-std::vector<std::uint8_t> EncodePng(Gdiplus::GpImage* image) {
-  CLSID png{};
-  MemoryStream stream;
-  if (FAILED(CLSIDFromString(kPngEncoder, &png)) || !stream.OpenEmpty()) return {};
-  if (GdipSaveImageToStream(image, stream.Stream(), &png, nullptr) != Gdiplus::Ok) return {};
-  return stream.ToBytes();
 }
 
 }  // namespace
@@ -222,20 +212,6 @@ HICON MakeWindowIcon() {
   HICON icon = nullptr;
   GdipCreateHICONFromBitmap(static_cast<Gdiplus::GpBitmap*>(image.get()), &icon);
   return icon;
-}
-
-bool SaveCanvasPng(const UiCanvas& canvas, const std::wstring& path) {
-  const int w = canvas.Width(), h = canvas.Height();
-  if (w <= 0 || h <= 0) return false;
-  // The canvas rows run bottom-up; a negative stride reads them top-down.
-  auto* last = static_cast<BYTE*>(canvas.GetBits()) + static_cast<std::size_t>(h - 1) * w * 4;
-  Gdiplus::GpBitmap* view = nullptr;
-  if (GdipCreateBitmapFromScan0(w, h, -w * 4, PixelFormat32bppPARGB, last, &view) != Gdiplus::Ok)
-    return false;
-  UiImage owned(view);
-  CLSID png{};
-  if (FAILED(CLSIDFromString(kPngEncoder, &png))) return false;
-  return GdipSaveImageToFile(view, path.c_str(), &png, nullptr) == Gdiplus::Ok;
 }
 
 }  // namespace voru::gallery

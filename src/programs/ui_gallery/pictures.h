@@ -1,13 +1,12 @@
 // The gallery's own pictures, drawn in memory with GDI+: the skin strip of its image buttons,
-// the window background with its cards, a landscape for the picture boxes, icons, the
-// window icon, and the PNG writer for screenshots. UI thread, after UiStartup.
+// the window background with its cards, a landscape for the picture boxes, icons and the
+// window icon. UI thread, after UiStartup.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 #include "ui/core/host_geometry.h"
@@ -31,8 +30,6 @@ enum class Glyph { kArrowDown, kGear, kStar, kCheck };
 std::vector<std::uint8_t> MakeIcon(Glyph glyph, Argb colour, int size);
 // The window's small icon (16 x 16, with alpha).
 HICON MakeWindowIcon();
-// Writes a canvas (premultiplied pixels) as a PNG file; false on failure.
-bool SaveCanvasPng(const UiCanvas& canvas, const std::wstring& path);
 // The spinner GIF made at build time.
 std::span<const std::uint8_t> SpinnerGif();
 
