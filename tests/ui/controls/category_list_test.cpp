@@ -125,14 +125,17 @@ TEST_F(CategoryListTest, VisibleCountKeepsRoomForTheArrowsOnlyWhenTheEntriesDoNo
     int entries;
     int visible;  // VisibleCount
     int shown;    // positions laid out
+    UiSize item = {50, 26};
   };
   const Case cases[] = {
       // A row exactly four entries long with four entries: three and the arrows.
       {UiCategoryList::kRow, 200, 40, 4, 3, 3},
       {UiCategoryList::kRow, 200, 40, 3, 4, 3},  // they fit: no room kept
       {UiCategoryList::kRow, 200, 40, 0, 4, 0},
-      {UiCategoryList::kRow, 230, 40, 5, 4, 4},      // 230 - 30 still holds four
-      {UiCategoryList::kRow, 20, 40, 2, 0, 0},       // shorter than the arrows: none, not negative
+      {UiCategoryList::kRow, 230, 40, 5, 4, 4},  // 230 - 30 still holds four
+      // Shorter than the arrows: none, never a negative count.
+      {UiCategoryList::kRow, 20, 40, 2, 0, 0},
+      {UiCategoryList::kRow, 5, 40, 2, 0, 0, {10, 26}},
       {UiCategoryList::kColumn, 100, 104, 4, 2, 2},  // 104 - 30 holds two entries of 26
       {UiCategoryList::kColumn, 100, 104, 3, 4, 3},
   };
@@ -140,7 +143,7 @@ TEST_F(CategoryListTest, VisibleCountKeepsRoomForTheArrowsOnlyWhenTheEntriesDoNo
     SCOPED_TRACE(::testing::Message()
                  << c.direction << " " << c.width << "x" << c.height << " " << c.entries);
     UiCategoryList s;
-    ASSERT_TRUE(Make(s, c.width, c.height, c.entries, Look(c.direction)));
+    ASSERT_TRUE(Make(s, c.width, c.height, c.entries, Look(c.direction, c.item)));
     EXPECT_EQ(s.VisibleCount(), c.visible);
     EXPECT_EQ(static_cast<int>(s.Positions().size()), c.shown);
     EXPECT_EQ(s.FirstVisible(), 1);
