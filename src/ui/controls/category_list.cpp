@@ -310,8 +310,7 @@ void UiCategoryList::RefreshAfterChange(int from, int oldFirst, int oldLast, boo
   // The range kept its start and lost nothing: entries from `from` on moved or appeared.
   UiRect dirty;
   for (int k = std::max(from, firstVisible_); k <= lastVisible_; ++k) {
-    StopCrossFade(this, k);
-    PaintEntry(k, LookOf(k));
+    DrawItem(k, LookOf(k), false);
     dirty = Cover(dirty, ItemRect(k));
   }
   if (!IsEmpty(dirty)) InvalidateRect(dirty.x, dirty.y, dirty.width, dirty.height);
@@ -505,10 +504,7 @@ int UiCategoryList::OnMessage(int event, std::intptr_t wparam, std::intptr_t lpa
       Paint();
       break;
     case kEventRedrawItem:
-      if (IsShown(x)) {
-        StopCrossFade(this, x);
-        PaintEntry(x, LookOf(x));
-      }
+      DrawItem(x, LookOf(x), false);
       break;
     case kEventMouseMove:
       Hover(x, y);

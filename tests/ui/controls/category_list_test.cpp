@@ -14,43 +14,26 @@ namespace voru {
 namespace {
 
 using testing_support::FixtureBytes;
+using testing_support::FrameColourAt;
 using testing_support::HostFixture;
-using testing_support::MakeStrip;
+using testing_support::kFrameColours;
 using testing_support::Near;
 using testing_support::Options;
 using testing_support::PumpUntil;
 using testing_support::RecordingControl;
 using testing_support::SettleFades;
+using testing_support::StripOf;
 
-// Frame k of the test strips is painted in kFrameColours[k - 1]; the strip's ground is kBack.
-constexpr Argb kFrameColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF};
+// The strip's ground, its arrow picture's opaque half and the test icon.
 constexpr Argb kBack = 0xFF303030;
-constexpr Argb kArrowColour = 0xFF8040C0;  // the opaque half of half_arrow.png
+constexpr Argb kArrowColour = 0xFF8040C0;  // half_arrow.png
 constexpr Argb kIconColour = 0xFF2070E0;   // icon16.png
-
-UiImage StripOf(int frames) {
-  switch (frames) {
-    case 1:
-      return MakeStrip({kFrameColours[0]});
-    case 2:
-      return MakeStrip({kFrameColours[0], kFrameColours[1]});
-    case 3:
-      return MakeStrip({kFrameColours[0], kFrameColours[1], kFrameColours[2]});
-    case 4:
-      return MakeStrip({kFrameColours[0], kFrameColours[1], kFrameColours[2], kFrameColours[3]});
-    default:
-      return MakeStrip({kFrameColours[0], kFrameColours[1], kFrameColours[2], kFrameColours[3],
-                        kFrameColours[4]});
-  }
-}
 
 // The frame whose colour a canvas shows at a point: 1..5, 0 for the ground, -1 for anything else.
 int FrameAt(const UiControl& c, int x, int y) {
-  const Argb p = c.Canvas().PixelAt(x, y);
-  if (p == kBack) return 0;
-  for (int k = 1; k <= 5; ++k)
-    if (p == kFrameColours[k - 1]) return k;
-  return -1;
+  if (c.Canvas().PixelAt(x, y) == kBack) return 0;
+  const int frame = FrameColourAt(c.Canvas(), x, y);
+  return frame ? frame : -1;
 }
 
 // The frame an entry shows, read in its middle.
@@ -162,6 +145,17 @@ TEST_F(CategoryListTest, VisibleCountKeepsRoomForTheArrowsOnlyWhenTheEntriesDoNo
   column.startOffset = 3;
   ASSERT_TRUE(Make(s, 100, 200, 2, column));
   EXPECT_EQ(s.Positions(), (std::vector<UiPoint>{{10, 3}, {10, 29}}));
+  s.Destroy();
+  // A resize lays the strip out again: scrolled to the end and then widened until all fit, it
+  // shows them all from the first.
+  ASSERT_TRUE(Make(s, 200, 40, 7));
+  while (s.LastVisible() < s.Count()) s.ScrollBy(UiCategoryList::kForward);
+  EXPECT_EQ(s.FirstVisible(), 5);
+  s.Width(400);
+  EXPECT_EQ(s.FirstVisible(), 1);
+  EXPECT_EQ(s.LastVisible(), 7);
+  EXPECT_FALSE(s.ArrowsNeeded());
+  EXPECT_EQ(EntryFrame(s, 7), 1);
 }
 
 TEST_F(CategoryListTest, TheArrowsShowWhileThePointerIsInsideTurnedAlongTheStrip) {
@@ -650,6 +644,122 @@ TEST_F(CategoryListTest, AStripDestroyedInItsHandlerOrWhileItsArrowRepeatsLeaves
   EXPECT_EQ(RunningCrossFades(), 0);
   Mouse(WM_LBUTTONUP, At(s, next.x, next.y));
   EXPECT_EQ(host.ActiveControl(), nullptr);
+  // A handler bound to the repeat's tick may destroy the strip too.
+  ASSERT_TRUE(Make(s, 200, 40, 7));
+  s.BindEvent(kEventTimer, [](UiControl* strip, std::intptr_t, std::intptr_t) {
+    return strip->Destroy() ? 1 : 0;
+  });
+  MoveTo(s, next.x, next.y);
+  Mouse(WM_LBUTTONDOWN, At(s, next.x, next.y));
+  ASSERT_TRUE(PumpUntil([&] { return !s.IsCreated(); }, 10000));
+  EXPECT_EQ(ControlTimerCount(&s), 0);
+  EXPECT_EQ(RunningCrossFades(), 0);
+  Mouse(WM_LBUTTONUP, At(s, next.x, next.y));
+}
+
+// --- the showcase for review: a row and a column with art like the program's ---
+
+// Writes a canvas (premultiplied pixels) as a PNG file through GDI+'s encoder.
+bool SaveCanvasAsPng(const UiCanvas& canvas, const std::wstring& path) {
+  const int w = canvas.Width(), h = canvas.Height();
+  if (w <= 0 || h <= 0 || !canvas.GetBits()) return false;
+  GdiFlush();
+  // The rows run bottom-up: start at the last and step back.
+  auto* last = static_cast<BYTE*>(canvas.GetBits()) + static_cast<std::size_t>(h - 1) * w * 4;
+  Gdiplus::GpBitmap* view = nullptr;
+  if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(w, h, -w * 4, PixelFormat32bppPARGB, last,
+                                                     &view) != Gdiplus::Ok)
+    return false;
+  UiImage owned(view);
+  CLSID png{};
+  return SUCCEEDED(CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png)) &&
+         Gdiplus::DllExports::GdipSaveImageToFile(view, path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+// Five tab frames of 100 x 26: empty, hovered, pressed, disabled, selected.
+UiImage MakeTabSkin() {
+  constexpr int kW = 100, kH = 26, kFrames = 5;
+  struct Look {
+    Argb top, bottom, border;
+  };
+  const Look looks[] = {
+      {0, 0, 0},
+      {0xFFEAF3FD, 0xFFD2E6FA, 0xFF9CC3EC},
+      {0xFFBCD7F3, 0xFFD7E7F8, 0xFF6F9FD2},
+      {0xFFEDEDED, 0xFFE0E0E0, 0xFFC4C4C4},
+      {0xFFFFFFFF, 0xFFF1F6FC, 0xFF4A86C8},
+  };
+  UiImage strip = NewBitmap(kFrames * (kW + 1) - 1, kH);
+  {
+    UiGraphics g = GraphicsFromImage(strip.get());
+    SetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+    for (int k = 1; k < kFrames; ++k) {
+      const float x = static_cast<float>(k * (kW + 1));
+      UiPath path = NewPath();
+      AddRoundRect(path.get(), x + 1.5f, 1.5f, kW - 3.0f, kH - 3.0f, 4);
+      UiBrush fill = LinearGradientBrush({x, 0, kW, kH}, looks[k].top, looks[k].bottom,
+                                         Gdiplus::LinearGradientModeVertical);
+      FillPath(g.get(), fill.get(), path.get());
+      UiPen pen = Pen(looks[k].border, 1);
+      DrawPath(g.get(), pen.get(), path.get());
+      if (k == 4) {  // the selected tab carries an accent line along its foot
+        UiBrush accent = SolidBrush(0xFF2F6FB8);
+        FillRectangle(g.get(), accent.get(), {x + 6, kH - 4.0f, kW - 12.0f, 2});
+      }
+    }
+  }
+  for (int k = 1; k < kFrames; ++k) {
+    testing_support::SetPixelOf(strip, k * (kW + 1) - 1, 0, kStripMarker);
+    testing_support::SetPixelOf(strip, k * (kW + 1) - 1, kH - 1, kStripMarker);
+  }
+  return strip;
+}
+
+TEST_F(CategoryListTest, ShowcaseOfARowAndAColumnInEveryLookIsSaved) {
+  host.BackColour(0xFFF3F5F8);
+  UiImage tabs = MakeTabSkin();
+  const std::vector<std::uint8_t> arrowPicture = FixtureBytes("triangle_arrow.png");
+  const std::vector<std::uint8_t> icon = FixtureBytes("round_icon.png");
+  ASSERT_FALSE(arrowPicture.empty());
+  ASSERT_FALSE(icon.empty());
+  TextStyle style;
+  style.size = 12;
+  style.textColour = 0xFF1E2A38;
+  style.effect = kTextPlain;
+
+  UiCategoryListOptions rowLook;
+  rowLook.itemSize = {100, 26};
+  rowLook.iconSize = UiSize{20, 20};
+  rowLook.skin = tabs.get();
+  rowLook.arrow = arrowPicture;
+  rowLook.style = style;
+  UiCategoryList row;
+  ASSERT_TRUE(row.CreateCategoryList(hwnd, "分类组件", 10, 20, 480, 40, rowLook));
+  for (const char* name : {"全部", "常用软件", "文档", "网址", "游戏", "工具"})
+    row.InsertItem(0, icon, name);
+  row.Selected(2);
+
+  UiCategoryListOptions columnLook = rowLook;
+  columnLook.direction = UiCategoryList::kColumn;
+  columnLook.backColour = MakeArgb(RGB(248, 248, 248), 160);
+  UiCategoryList column;
+  ASSERT_TRUE(column.CreateCategoryList(hwnd, "设置_按钮组", 10, 80, 100, 200, columnLook));
+  for (const char* name : {"基本设置", "预设分类", "皮肤"}) column.InsertItem(0, icon, name);
+  column.Selected(1);
+
+  // The pointer on the row's next arrow shows both arrows; the other looks are drawn directly.
+  const UiPoint next = Middle(row.ArrowRect(UiCategoryList::kNextArrow));
+  MoveTo(row, next.x, next.y);
+  ASSERT_TRUE(SettleFades());
+  row.DrawItem(3, UiCategoryList::kHovered, false);
+  row.DrawItem(4, UiCategoryList::kPressed, false);
+  column.DrawItem(2, UiCategoryList::kHovered, false);
+  column.DrawItem(3, UiCategoryList::kDisabledLook, false);
+  SendMessageW(hwnd, kMsgCompose, 0, 0);
+  EXPECT_EQ(row.FrameFor(2, UiCategoryList::kNormal), 5);
+  EXPECT_EQ(row.HotArrow(), UiCategoryList::kNextArrow);
+  // build/strip.png beside the build folders (the tests run in build/win/bin).
+  EXPECT_TRUE(SaveCanvasAsPng(host.ComposeCanvas(), L"..\\..\\strip.png"));
 }
 
 }  // namespace
