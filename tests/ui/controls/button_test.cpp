@@ -7,36 +7,16 @@ namespace voru {
 namespace {
 
 using testing_support::FixtureBytes;
+using testing_support::FrameColourAt;
 using testing_support::HostFixture;
-using testing_support::MakeStrip;
+using testing_support::kFrameColours;
 using testing_support::Options;
 using testing_support::SettleFades;
-
-// Frame k of the test strips is painted in kFrameColours[k - 1].
-constexpr Argb kFrameColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00, 0xFF00FFFF};
-
-UiImage StripOf(int frames) {
-  switch (frames) {
-    case 1:
-      return MakeStrip({kFrameColours[0]});
-    case 2:
-      return MakeStrip({kFrameColours[0], kFrameColours[1]});
-    case 3:
-      return MakeStrip({kFrameColours[0], kFrameColours[1], kFrameColours[2]});
-    case 4:
-      return MakeStrip({kFrameColours[0], kFrameColours[1], kFrameColours[2], kFrameColours[3]});
-    default:
-      return MakeStrip({kFrameColours[0], kFrameColours[1], kFrameColours[2], kFrameColours[3],
-                        kFrameColours[4]});
-  }
-}
+using testing_support::StripOf;
 
 // The frame whose colour fills the middle of the canvas; 0 when none does.
 int FrameShown(const UiControl& c) {
-  const Argb p = c.Canvas().PixelAt(c.Bounds().width / 2, c.Bounds().height / 2);
-  for (int k = 1; k <= 5; ++k)
-    if (p == kFrameColours[k - 1]) return k;
-  return 0;
+  return FrameColourAt(c.Canvas(), c.Bounds().width / 2, c.Bounds().height / 2);
 }
 
 class ButtonTest : public HostFixture {

@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -30,7 +32,7 @@ inline UiImage SolidBitmap(int width, int height, Argb colour) {
 }
 
 // A skin strip of solid frames, one colour each, separated by purple marker columns.
-inline UiImage MakeStrip(std::initializer_list<Argb> colours, int frameWidth = 8, int height = 8) {
+inline UiImage MakeStrip(std::span<const Argb> colours, int frameWidth = 8, int height = 8) {
   const int n = static_cast<int>(colours.size());
   UiImage image = NewBitmap(n * frameWidth + n - 1, height);
   int x = 0;
@@ -43,6 +45,24 @@ inline UiImage MakeStrip(std::initializer_list<Argb> colours, int frameWidth = 8
       for (int y = 0; y < height; ++y) SetPixelOf(image, x, y, colour);
   }
   return image;
+}
+inline UiImage MakeStrip(std::initializer_list<Argb> colours, int frameWidth = 8, int height = 8) {
+  return MakeStrip(std::span<const Argb>(colours.begin(), colours.size()), frameWidth, height);
+}
+
+// The state strips of the control tests: frame k is painted in kFrameColours[k - 1].
+inline constexpr Argb kFrameColours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00,
+                                         0xFF00FFFF};
+// A strip of the first `frames` (1 to 5) of those colours.
+inline UiImage StripOf(int frames) {
+  return MakeStrip(std::span<const Argb>(kFrameColours, std::clamp(frames, 1, 5)));
+}
+// The frame (1 to 5) whose colour a canvas holds at a point; 0 when none does.
+inline int FrameColourAt(const UiCanvas& canvas, int x, int y) {
+  const Argb p = canvas.PixelAt(x, y);
+  for (int k = 1; k <= 5; ++k)
+    if (p == kFrameColours[k - 1]) return k;
+  return 0;
 }
 
 // A fixture file from the test's bin folder (fixtures/controls/...).
