@@ -9,6 +9,7 @@
 
 #include "button_test_support.h"
 #include "ui/core/control_timers.h"
+#include "ui/draw/png_writer.h"
 
 namespace voru {
 namespace {
@@ -659,23 +660,6 @@ TEST_F(CategoryListTest, AStripDestroyedInItsHandlerOrWhileItsArrowRepeatsLeaves
 
 // --- the showcase for review: a row and a column with art like the program's ---
 
-// Writes a canvas (premultiplied pixels) as a PNG file through GDI+'s encoder.
-bool SaveCanvasAsPng(const UiCanvas& canvas, const std::wstring& path) {
-  const int w = canvas.Width(), h = canvas.Height();
-  if (w <= 0 || h <= 0 || !canvas.GetBits()) return false;
-  GdiFlush();
-  // The rows run bottom-up: start at the last and step back.
-  auto* last = static_cast<BYTE*>(canvas.GetBits()) + static_cast<std::size_t>(h - 1) * w * 4;
-  Gdiplus::GpBitmap* view = nullptr;
-  if (Gdiplus::DllExports::GdipCreateBitmapFromScan0(w, h, -w * 4, PixelFormat32bppPARGB, last,
-                                                     &view) != Gdiplus::Ok)
-    return false;
-  UiImage owned(view);
-  CLSID png{};
-  return SUCCEEDED(CLSIDFromString(L"{557CF406-1A04-11D3-9A73-0000F81EF32E}", &png)) &&
-         Gdiplus::DllExports::GdipSaveImageToFile(view, path.c_str(), &png, nullptr) == Gdiplus::Ok;
-}
-
 // Five tab frames of 100 x 26: empty, hovered, pressed, disabled, selected.
 UiImage MakeTabSkin() {
   constexpr int kW = 100, kH = 26, kFrames = 5;
@@ -759,7 +743,7 @@ TEST_F(CategoryListTest, ShowcaseOfARowAndAColumnInEveryLookIsSaved) {
   EXPECT_EQ(row.FrameFor(2, UiCategoryList::kNormal), 5);
   EXPECT_EQ(row.HotArrow(), UiCategoryList::kNextArrow);
   // build/strip.png beside the build folders (the tests run in build/win/bin).
-  EXPECT_TRUE(SaveCanvasAsPng(host.ComposeCanvas(), L"..\\..\\strip.png"));
+  EXPECT_TRUE(SaveCanvasPng(host.ComposeCanvas(), L"..\\..\\strip.png"));
 }
 
 }  // namespace
