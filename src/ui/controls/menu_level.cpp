@@ -18,6 +18,7 @@ constexpr Argb kDisabledTextColour = 0xFF808080;
 constexpr int kTextIndent = 29;   // from the left margin: the icon column
 constexpr int kIconIndent = 5;    // from the left margin and from the item's top
 constexpr int kTextAndIcon = 31;  // icon column and padding around the text
+constexpr int kTextEndRoom = 10;  // so that no text runs up to the body's edge
 constexpr int kArrowColumn = 12;  // beyond the left margin, kept free for the submenu arrow
 constexpr int kArrowFromRight = 10;
 
@@ -53,7 +54,8 @@ int MenuItemWidth(std::string_view text, bool hasSubmenu, const MenuLook& look) 
         textWidth = static_cast<int>(std::ceil(box->width));
     }
   }
-  return textWidth + m.left + m.right + kTextAndIcon + (hasSubmenu ? m.left + kArrowColumn : 0);
+  return textWidth + m.left + m.right + kTextAndIcon + kTextEndRoom +
+         (hasSubmenu ? m.left + kArrowColumn : 0);
 }
 
 MenuMargins MeasureMenuMargins(Gdiplus::GpImage* skin, const StripTable& frames, MenuMargins old) {

@@ -65,7 +65,7 @@ struct MenuItem {
 };
 
 // The width a level needs for an item: its text at the menu's size, the icon column, the
-// margins, and room for the submenu arrow when it has one.
+// margins, some room after the text, and room for the submenu arrow when it has one.
 int MenuItemWidth(std::string_view text, bool hasSubmenu, const MenuLook& look);
 
 // The margins measured on the body frame of a skin: from each side along the middle row or

@@ -5,8 +5,11 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,10 @@ struct Chosen {
   int item = 0;
   bool menuWasOpen = false;
   friend bool operator==(const Chosen&, const Chosen&) = default;
+  friend void PrintTo(const Chosen& c, std::ostream* os) {
+    *os << "{context " << c.context << ", level " << c.level << ", item " << c.item
+        << (c.menuWasOpen ? ", menu open}" : ", menu closed}");
+  }
 };
 
 UiRect WindowRect(HWND window) {
@@ -111,6 +118,15 @@ class MenuTest : public ::testing::Test {
     });
   }
   bool Open(int x = 100, int y = 100) { return menu.Popup(1, owner, x, y); }
+  // Build() and Open(), then the submenu opened by its key.
+  void OpenWithSubmenu() {
+    Build();
+    ASSERT_TRUE(Open());
+    Key(1, 'H');
+    rootWindow = menu.LevelWindow(1);
+    childWindow = menu.LevelWindow(2);
+    ASSERT_NE(childWindow, nullptr);
+  }
 
   void Tick(int level, UINT_PTR timer) {
     SendMessageW(menu.LevelWindow(level), WM_TIMER, timer, 0);
@@ -144,6 +160,8 @@ class MenuTest : public ::testing::Test {
   }
 
   HWND owner = nullptr;
+  HWND rootWindow = nullptr;
+  HWND childWindow = nullptr;
   UiMenu menu;
   std::vector<std::uint8_t> strip;
   std::vector<Chosen> chosen;
@@ -323,11 +341,8 @@ TEST_F(MenuTest, AHoveredSubmenuOpensAfterHalfASecondOnRealTimers) {
 }
 
 TEST_F(MenuTest, ItsKeyOpensASubmenuAtOnceAndChoosesInIt) {
-  Build();
-  ASSERT_TRUE(Open());
-  Key(1, 'H');
-  HWND child = menu.LevelWindow(2);
-  ASSERT_NE(child, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenWithSubmenu());
+  HWND child = childWindow;
   EXPECT_EQ(menu.HotItem(1), kOpenWithItem);
   EXPECT_EQ(menu.OpenChild(1), 2);
   EXPECT_EQ(menu.HotItem(2), 1);
@@ -542,12 +557,9 @@ TEST_F(MenuTest, ArrowKeysMoveOverEnabledItemsAndOpenAndCloseSubmenus) {
 }
 
 TEST_F(MenuTest, EscapeClosesTheLevelItIsPressedInThenTheMenu) {
-  Build();
-  ASSERT_TRUE(Open());
-  Key(1, 'H');
-  HWND root = menu.LevelWindow(1);
-  HWND child = menu.LevelWindow(2);
-  ASSERT_NE(child, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenWithSubmenu());
+  HWND root = rootWindow;
+  HWND child = childWindow;
   Key(2, VK_ESCAPE);
   EXPECT_FALSE(IsWindow(child));
   EXPECT_EQ(menu.LevelWindow(2), nullptr);
@@ -758,15 +770,10 @@ TEST_F(MenuTest, OnlyThePendingSubmenuOpensAndOnlyFromItsOwnLevel) {
 }
 
 TEST_F(MenuTest, ResetAndDestructionCloseAnOpenMenu) {
-  Build();
-  ASSERT_TRUE(Open());
-  Key(1, 'H');
-  HWND root = menu.LevelWindow(1);
-  HWND child = menu.LevelWindow(2);
-  ASSERT_NE(child, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenWithSubmenu());
   menu.ResetMenu();
-  EXPECT_FALSE(IsWindow(root));
-  EXPECT_FALSE(IsWindow(child));
+  EXPECT_FALSE(IsWindow(rootWindow));
+  EXPECT_FALSE(IsWindow(childWindow));
   EXPECT_EQ(menu.LevelCount(), 0);
   EXPECT_FALSE(menu.IsOpen());
   EXPECT_EQ(menu.OwnerWindow(), nullptr);
@@ -790,13 +797,9 @@ TEST_F(MenuTest, ResetAndDestructionCloseAnOpenMenu) {
 }
 
 TEST_F(MenuTest, AnOwnerClosingTakesTheOpenMenuDown) {
-  Build();
-  ASSERT_TRUE(Open());
-  FadeIn(1);
-  Key(1, 'H');
-  HWND root = menu.LevelWindow(1);
-  HWND child = menu.LevelWindow(2);
-  ASSERT_NE(child, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenWithSubmenu());
+  HWND root = rootWindow;
+  HWND child = childWindow;
   DestroyWindow(owner);
   EXPECT_FALSE(IsWindow(root));
   EXPECT_FALSE(IsWindow(child));
@@ -929,25 +932,55 @@ TEST_F(MenuTest, SetSkinMeasuresItsMarginsAndRefusesAStripWithoutAHighlight) {
   EXPECT_TRUE(Near(canvas.PixelAt(probeX, item.y + 2), 0xFF20A040, 4)) << "frame 2";
 }
 
+// The scene around a menu as the eye sees it: a desktop colour, a window and the menu levels
+// blended over it with their per-pixel alpha (a virtual display without a compositor shows
+// the soft shadows black). Written as raw RGBA rows, top row first.
+bool WriteScene(const std::string& path, UiSize size, HWND window, const UiCanvas& windowPixels,
+                const std::vector<std::pair<HWND, const UiCanvas*>>& levels) {
+  UiCanvas scene;
+  if (!scene.Create(size.width, size.height)) return false;
+  scene.Clear(0xFF3B6E9E);
+  auto blend = [&](HWND w, const UiCanvas& pixels) {
+    const UiRect r = WindowRect(w);
+    Blend(scene.GetDC(), r.x, r.y, pixels.Width(), pixels.Height(), pixels.GetDC(), 0, 0,
+          pixels.Width(), pixels.Height(), 255, true);
+  };
+  blend(window, windowPixels);
+  for (const auto& [w, pixels] : levels) blend(w, *pixels);
+  std::ofstream out(path, std::ios::binary);
+  for (int y = 0; y < size.height; ++y) {
+    for (int x = 0; x < size.width; ++x) {
+      const Argb p = scene.PixelAt(x, y);
+      const char rgba[4] = {static_cast<char>(p >> 16), static_cast<char>(p >> 8),
+                            static_cast<char>(p), static_cast<char>(p >> 24)};
+      out.write(rgba, 4);
+    }
+  }
+  return static_cast<bool>(out);
+}
+
 // The menu the lead looks at: icons, a separator, a disabled item, keys and an open submenu,
-// over a skinned window. With VORU_MENU_HOLD_MS set it stays on screen that long, so that the
+// over a skinned window, in the program's text style. With VORU_MENU_RGBA set the scene is
+// written there (620 x 440); with VORU_MENU_HOLD_MS it stays on screen that long, so that the
 // virtual display can be photographed (import -window root).
 TEST_F(MenuTest, AShowcaseMenuWithEveryKindOfItem) {
   HWND backdrop = MakeTopLevel(520, 340, L"VoruMenuShowcase");
   ASSERT_NE(backdrop, nullptr);
   SetWindowPos(backdrop, nullptr, 40, 40, 520, 340, SWP_NOZORDER);
+  SetWindowTextW(backdrop, L"岚舟桌面");
   UiWindow host;
   UiAttachOptions options;
   options.backColour = 0xFFE9EEF5;
   options.captionFlags = kCaptionIcon | kCaptionTitle | kCaptionClose;
+  options.alpha = 255;
   ASSERT_TRUE(host.Attach(backdrop, options));
-  SetWindowTextW(backdrop, L"岚舟桌面");
   ShowWindow(backdrop, SW_SHOWNOACTIVATE);
 
   const std::vector<std::uint8_t> folder = FixtureBytes("menu_folder.png");
   ASSERT_FALSE(folder.empty());
   ASSERT_EQ(menu.AddLevel(), 1);
   ASSERT_EQ(menu.AddLevel(), 2);
+  menu.MenuStyle(MakeTextStyle("宋体", 14, 0, 0xFF000000, 2.0f, 0x640088FF, 0, kTextGlow));
   ASSERT_TRUE(menu.AddItem(1, {}, "打开(O)", folder, 0, 0, 'O'));
   ASSERT_TRUE(menu.AddItem(1, {}, "打开方式(H)", {}, 2, 0, 'H'));
   ASSERT_TRUE(menu.AddItem(1, {}, "打开文件位置(I)", {}, 0, 0, 'I'));
@@ -974,6 +1007,11 @@ TEST_F(MenuTest, AShowcaseMenuWithEveryKindOfItem) {
   const UiRect child = WindowRect(menu.LevelWindow(2));
   EXPECT_EQ(child.x, Right(parent) - menu.Margins().left);
 
+  if (const char* path = std::getenv("VORU_MENU_RGBA")) {
+    EXPECT_TRUE(WriteScene(
+        path, {620, 440}, backdrop, host.ComposeCanvas(),
+        {{menu.LevelWindow(1), menu.LevelCanvas(1)}, {menu.LevelWindow(2), menu.LevelCanvas(2)}}));
+  }
   if (const char* hold = std::getenv("VORU_MENU_HOLD_MS")) PumpFor(std::atoi(hold));
   menu.Close();
   DestroyWindow(backdrop);
