@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -192,6 +193,36 @@ TEST_F(MenuTest, ALevelOfTwoItemsIs61PixelsHighInALayeredTopMostWindow) {
   EXPECT_EQ(menu.OwnerWindow(), owner);
   EXPECT_EQ(menu.RootLevel(), 1);
   EXPECT_TRUE(menu.IsOpen());
+
+  // Opening an open menu closes it first.
+  ASSERT_TRUE(menu.Popup(1, owner, 300, 320));
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(WindowRect(menu.LevelWindow(1)), (UiRect{300, 320, 140, 61}));
+}
+
+TEST_F(MenuTest, AccessorsGetAndSetTheirItem) {
+  Build();
+  EXPECT_EQ(menu.ItemCount(1), 5);
+  EXPECT_EQ(menu.ItemText(1, kDetailsItem), "详细信息(R)");
+  EXPECT_EQ(menu.ItemIcon(1, kOpenItem), strip);
+  const std::vector<std::uint8_t> folder = FixtureBytes("menu_folder.png");
+  EXPECT_EQ(menu.ItemIcon(1, kOpenItem, folder), folder);
+  EXPECT_TRUE(menu.ItemIcon(1, kOpenItem, std::span<const std::uint8_t>{}).empty());
+  EXPECT_EQ(menu.ItemDisabled(1, kDeleteItem), 1);
+  EXPECT_EQ(menu.ItemDisabled(1, kDeleteItem, 0), 0);
+  EXPECT_EQ(menu.ItemKey(1, kDetailsItem), 'R');
+  EXPECT_EQ(menu.ItemKey(1, kDetailsItem, VK_F2), VK_F2);
+  EXPECT_EQ(menu.ItemModifier(1, kDetailsItem), 0);
+  EXPECT_EQ(menu.ItemModifier(1, kDetailsItem, kMenuModifierShift), kMenuModifierShift);
+  EXPECT_EQ(menu.ItemSubmenu(1, kOpenWithItem), 2);
+  TextStyle style = menu.MenuStyle();
+  style.textColour = 0xFF102030;
+  EXPECT_EQ(menu.MenuStyle(style), style);
+  EXPECT_EQ(menu.MenuStyle(), style);
+  menu.SetCommandHandler([](std::intptr_t, int, int) {}, 5);
+  EXPECT_EQ(menu.CommandContext(), 5);
+  menu.SetCommandHandler([](int, int) {});
+  EXPECT_EQ(menu.CommandContext(), 0);
 }
 
 TEST_F(MenuTest, TextsAreMeasuredAtSize16AndTheLevelOnlyGrows) {
