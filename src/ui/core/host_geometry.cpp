@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/core/popup_placement.h"
+
 namespace voru {
 
 int ResizeZoneAt(UiPoint p, UiSize window, const UiInsets& frame) {
@@ -57,13 +59,10 @@ UiRect TooltipTextRect(UiSize text) {
 }
 
 UiPoint TooltipPosition(UiPoint pointer, UiSize tooltip, UiRect workArea) {
-  int y = pointer.y + kTooltipBelowPointer;
-  if (y + tooltip.height > Bottom(workArea)) y = pointer.y - kTooltipAbovePointer - tooltip.height;
-  // Right and bottom first, so that a tooltip larger than the work area keeps its top-left
-  // corner on screen.
-  const int x = std::max(std::min(pointer.x, Right(workArea) - tooltip.width), workArea.x);
-  y = std::max(std::min(y, Bottom(workArea) - tooltip.height), workArea.y);
-  return {x, y};
+  // Near the right edge it moves left (its right edge goes to the work area's); near the
+  // bottom it flips above the pointer.
+  return PlacePopup({pointer.x, pointer.y + kTooltipBelowPointer}, tooltip, workArea,
+                    {Right(workArea), pointer.y - kTooltipAbovePointer});
 }
 
 }  // namespace voru

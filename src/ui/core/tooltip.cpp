@@ -7,6 +7,7 @@
 
 #include "ui/core/host_geometry.h"
 #include "ui/core/popup_class.h"
+#include "ui/core/popup_placement.h"
 #include "ui/core/timer_ids.h"
 #include "ui/draw/embedded_pictures.h"
 #include "ui/draw/gdi.h"
@@ -79,14 +80,7 @@ bool DrawTooltipPicture(UiCanvas& canvas, std::string_view text, const TextStyle
 UiPoint PlaceByPointer(UiSize size) {
   POINT p{};
   GetCursorPos(&p);
-  MONITORINFO info{};
-  info.cbSize = sizeof(info);
-  UiRect work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (GetMonitorInfoW(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST), &info)) {
-    const RECT& w = info.rcWork;
-    work = {w.left, w.top, w.right - w.left, w.bottom - w.top};
-  }
-  return TooltipPosition({p.x, p.y}, size, work);
+  return TooltipPosition({p.x, p.y}, size, WorkAreaAt({p.x, p.y}));
 }
 
 bool MakeTooltipWindow(TooltipState& s) {
