@@ -41,12 +41,6 @@ int NextFadeLevel(int level, int maxAlpha) {
   return std::min(std::max(next, level + 1), maxAlpha);
 }
 
-int FadeTicks(int maxAlpha) {
-  int ticks = 0;
-  for (int level = 0; level < maxAlpha; level = NextFadeLevel(level, maxAlpha)) ++ticks;
-  return ticks;
-}
-
 UiSize TooltipSize(std::size_t textBytes) {
   const double width = static_cast<double>(textBytes) / 2.0 * kTooltipTextSize + 10.0;
   return {static_cast<int>(width), kTooltipTextSize + 8};
