@@ -98,6 +98,7 @@ TEST_F(FocusTest, WithoutAFocusTabStartsAtEitherEndAndAControlMayKeepTheKeyForIt
   EXPECT_EQ(Tab(), &first);
   EXPECT_EQ(Tab(), &editor);
   EXPECT_EQ(Tab(), &editor);  // the editor takes Tab itself
+  ASSERT_NE(editor.Last(kEventKeyDown), nullptr);
   EXPECT_EQ(*editor.Last(kEventKeyDown), (Received{kEventKeyDown, VK_TAB, 1}));
 }
 
@@ -145,9 +146,11 @@ TEST_F(DialogKeyTest, EnterAndEscapeClickTheDefaultAndCancelButtonsAsTheMouseDoe
       hooked,
       (Hooked{{kEventClick, &okButton}, {kEventClick, &okButton}, {kEventClick, &cancelButton}}));
   // The keys reached the focused field first, which keeps its focus.
+  ASSERT_NE(field.Last(kEventKeyDown), nullptr);
   EXPECT_EQ(field.Last(kEventKeyDown)->wparam, VK_ESCAPE);
   EXPECT_EQ(host.CurrentFocus(), &field);
   // The pointer is elsewhere: the button rests as after a release outside it.
+  ASSERT_NE(okButton.Last(kEventLButtonUp), nullptr);
   EXPECT_EQ(*okButton.Last(kEventLButtonUp), (Received{kEventLButtonUp, -1, -1}));
 }
 

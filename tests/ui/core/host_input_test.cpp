@@ -62,6 +62,7 @@ TEST_F(InputTest, KeysGoToTheFocusedControlBeforeTheControlLastPressed) {
   // Before anything has the focus, keys go to the control of the last press.
   Click(bar);
   SendMessageW(hwnd, WM_KEYDOWN, 'Q', 1);
+  ASSERT_NE(bar.Last(kEventKeyDown), nullptr);
   EXPECT_EQ(*bar.Last(kEventKeyDown), (Received{kEventKeyDown, 'Q', 1}));
   Click(edit);
   ASSERT_TRUE(edit.HasFocus());
@@ -121,6 +122,7 @@ TEST_F(InputTest, LeavingTheWindowEndsTheHoverAndTheTooltip) {
   Mouse(WM_MOUSELEAVE, 0);
   EXPECT_FALSE(pressed.Got(kEventMouseLeave));
   Mouse(WM_LBUTTONUP, MAKELPARAM(300, 250));
+  ASSERT_NE(pressed.Last(kEventLButtonUp), nullptr);
   EXPECT_EQ(*pressed.Last(kEventLButtonUp), (Received{kEventLButtonUp, -1, -1}));
 }
 
@@ -153,6 +155,7 @@ TEST_F(InputTest, ALostCaptureEndsThePressWithoutAClick) {
   ASSERT_EQ(GetCapture(), hwnd);
   HWND other = testing_support::MakeTopLevel(20, 20, L"VoruCaptureThief");
   SetCapture(other);  // a menu or a drag loop takes the pointer
+  ASSERT_NE(c.Last(kEventLButtonUp), nullptr) << "the interrupted press did not end";
   EXPECT_EQ(*c.Last(kEventLButtonUp), (Received{kEventLButtonUp, -1, -1}));
   EXPECT_EQ(host.PressedControl(), nullptr);
   EXPECT_EQ(host.CaptureControl(), nullptr);
