@@ -364,8 +364,9 @@ void UiWindow::OnSize(WPARAM wparam, LPARAM lparam) {
     Rebuild(windowDc_);
     if (glass_ && frameMode_ == 0) EnableGlass();
   } else if (!minimised) {
-    // A window that shrinks gets no paint by itself: without one the back buffer freed above
-    // would never come back and every compose would be dropped.
+    // A window that shrinks gets no paint by itself: the back buffer is made again here, so
+    // that composes go on, and the paint that puts it on the screen is asked for.
+    Rebuild(nullptr);
     InvalidateRect(hwnd_, nullptr, FALSE);
   }
   if (minimised) SendToAll(kEventShow, 0);
