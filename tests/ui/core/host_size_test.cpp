@@ -89,7 +89,7 @@ TEST_F(SizeTest, AResizedLayeredWindowIsRebuiltAtItsNewSizeBeforeItIsPresented) 
   }
 }
 
-TEST_F(SizeTest, ANonLayeredWindowThatShrinksIsPaintedAgainAndKeepsComposing) {
+TEST_F(SizeTest, ANonLayeredWindowThatShrinksKeepsComposingAndIsPaintedAgain) {
   Open(400, 300, Options(0));
   ASSERT_FALSE(IsLayered(hwnd));
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
@@ -97,10 +97,13 @@ TEST_F(SizeTest, ANonLayeredWindowThatShrinksIsPaintedAgainAndKeepsComposing) {
   ASSERT_TRUE(c.Make(hwnd, 20, 40, 60, 60));
   ASSERT_TRUE(PumpUntil([&] { return host.ComposeCanvas().Size() == UiSize{400, 300}; }));
   SetWindowPos(hwnd, nullptr, 0, 0, 250, 180, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_TRUE(PumpUntil([&] {
-    return host.ComposeCanvas().Size() == UiSize{250, 180};
-  })) << "no paint after the window shrank";
-  c.SetColour(0xFFC03030);  // a compose after the resize reaches the back buffer
+  // Before any paint: the back buffer is there at the new size and takes composes.
+  EXPECT_EQ(host.ComposeCanvas().Size(), (UiSize{250, 180}));
+  c.SetColour(0xFFC03030);
+  EXPECT_EQ(host.ComposeCanvas().PixelAt(c.HostOrigin().x + 5, c.HostOrigin().y + 5), 0xFFC03030u);
+  // And the paint that presents it is on its way.
+  EXPECT_TRUE(GetUpdateRect(hwnd, nullptr, FALSE));
+  ASSERT_TRUE(PumpUntil([&] { return !GetUpdateRect(hwnd, nullptr, FALSE); }));
   EXPECT_EQ(host.ComposeCanvas().PixelAt(c.HostOrigin().x + 5, c.HostOrigin().y + 5), 0xFFC03030u);
 }
 
