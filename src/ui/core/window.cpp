@@ -459,12 +459,11 @@ TextStyle UiWindow::TitleStyle(std::optional<std::string_view> fontName, std::op
                                std::optional<int> fontStyle, std::optional<Argb> textColour,
                                std::optional<float> glowScale, std::optional<Argb> glowColour,
                                std::optional<Argb> outlineColour, std::optional<int> effect) {
+  const TextStyle before = titleStyle_;
   SetStyleFields(titleStyle_, fontName, size, fontStyle, textColour, glowScale, glowColour,
                  outlineColour, effect);
   // Kept across attaches like the caption handler, and handed to the bar whenever it changes.
-  const bool changed = fontName || size || fontStyle || textColour || glowScale || glowColour ||
-                       outlineColour || effect;
-  if (changed && TitleBar()) TitleBar()->UseStyle(titleStyle_);
+  if (titleStyle_ != before && TitleBar()) TitleBar()->UseStyle(titleStyle_);
   return titleStyle_;
 }
 

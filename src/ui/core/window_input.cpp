@@ -142,11 +142,11 @@ void UiWindow::OnMouseLeave() {
 }
 
 void UiWindow::OnCaptureChanged(HWND gainer) {
-  if (gainer == hwnd_) return;
   UiControl* pressed = pressedControl_;
+  if (gainer == hwnd_ || !pressed) return;
   pressedControl_ = nullptr;
-  captureControl_ = nullptr;
-  if (pressed) DispatchToControl(pressed, kEventLButtonUp, -1, -1);
+  captureControl_ = nullptr;  // a drag inside the control ends with its press
+  DispatchToControl(pressed, kEventLButtonUp, -1, -1);
 }
 
 bool UiWindow::OnSetCursor() {

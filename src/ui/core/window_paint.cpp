@@ -197,12 +197,6 @@ void UiWindow::DrawControls(UiCanvas& destination) {
 
 void UiWindow::Compose(UiRect rect, std::optional<bool> noPresent) {
   if (!ready_ || !composeCanvas_.GetDC() || !baseCanvas_.GetDC()) return;
-  if (composeCanvas_.Size() != WindowSize() && !IsIconic(hwnd_)) {
-    // The window has a new size whose WM_SIZE has not come yet: the whole window is rebuilt
-    // at that size rather than a rectangle of a back buffer that no longer fits.
-    Refresh();
-    return;
-  }
   const UiRect r = ClipToSize(rect, composeCanvas_.Size());
   if (IsEmpty(r)) return;
   ++stats_.composes;
