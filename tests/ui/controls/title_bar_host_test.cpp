@@ -7,6 +7,7 @@ namespace voru {
 namespace {
 
 using testing_support::Near;
+using testing_support::Over;
 using testing_support::PumpUntil;
 using testing_support::SettleFades;
 
@@ -39,17 +40,6 @@ UiRect WorkAreaOf(HWND hwnd) {
   GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info);
   const RECT& w = info.rcWork;
   return {w.left, w.top, w.right - w.left, w.bottom - w.top};
-}
-
-// A premultiplied pixel blended over another, as the host composes its controls.
-Argb Over(Argb src, Argb dst) {
-  const unsigned inverse = 255 - (src >> 24);
-  Argb out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-    out |= std::min(255u, s + (d * inverse + 127) / 255) << shift;
-  }
-  return out;
 }
 
 // The look a caption button frame gives on its own, as the bar draws it on a clear canvas.

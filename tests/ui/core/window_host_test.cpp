@@ -153,18 +153,10 @@ TEST_F(ComposeTest, ComposedPixelsAreTheControlBlendedOverTheBase) {
   c.SetColour(0x80800000);  // half-transparent red, premultiplied
   const UiCanvas& out = host.ComposeCanvas();
   const UiCanvas& base = host.BaseCanvas();
-  auto blend = [](Argb src, Argb dst) {
-    const unsigned inv = 255 - (src >> 24);
-    Argb r = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-      r |= std::min(255u, s + (d * inv + 127) / 255) << shift;
-    }
-    return r;
-  };
   const UiPoint o = c.HostOrigin();
   for (UiPoint p : {UiPoint{0, 0}, UiPoint{30, 20}, UiPoint{59, 39}}) {
-    const Argb expected = blend(c.Canvas().PixelAt(p.x, p.y), base.PixelAt(o.x + p.x, o.y + p.y));
+    const Argb expected =
+        testing_support::Over(c.Canvas().PixelAt(p.x, p.y), base.PixelAt(o.x + p.x, o.y + p.y));
     const Argb got = out.PixelAt(o.x + p.x, o.y + p.y);
     for (int shift = 0; shift < 32; shift += 8)
       EXPECT_NEAR((got >> shift) & 0xFF, (expected >> shift) & 0xFF, 1) << std::hex << got;
