@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pictures.h"
+#include "ui/controls/title_bar.h"
 #include "ui/core/cross_fade.h"
 
 namespace voru::gallery {
@@ -101,7 +102,7 @@ LRESULT CALLBACK Gallery::WindowProc(HWND window, UINT message, WPARAM wparam, L
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-bool Gallery::Open(const std::wstring& screenshotPath) {
+bool Gallery::Open(const std::wstring& screenshotPath, bool maximised) {
   screenshotPath_ = screenshotPath;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
@@ -142,6 +143,10 @@ bool Gallery::Open(const std::wstring& screenshotPath) {
   AddLabels();
   AddPictures();
   ShowWindow(hwnd_, SW_SHOW);
+  if (maximised) {
+    if (auto* bar = dynamic_cast<UiTitleBar*>(host_.TitleBar()))
+      bar->ButtonClicked(kCaptionMaximise);
+  }
   if (!screenshotPath_.empty()) SetTimer(hwnd_, kScreenshotTimer, kScreenshotDelayMs, nullptr);
   return true;
 }
@@ -255,7 +260,8 @@ void Gallery::AddTextButtons() {
   auto& live = Keep<UiTextButton>(controls_);
   live.Create(hwnd_, "按钮_完成", x + 16, card.y + 46, 132, 32, "完成",
               MakeIcon(Glyph::kCheck, 0xFF2F7FE0, 16), std::nullopt, "带图标的文字按钮", text);
-  Note(x + 16, card.y + 84, 132, "带图标 · 可点击");
+  Note(x + 16, card.y + 84, 132, "带图标 · 回车即点击");
+  host_.DefaultButton(&live);  // Enter clicks it; Tab walks the buttons of the window
   auto& clicks = Note(x + 168, card.y + 52, 150, "还没有点击");
   auto count = std::make_shared<int>(0);
   live.BindEvent(kEventClick, [&clicks, count](UiControl*, std::intptr_t, std::intptr_t) {

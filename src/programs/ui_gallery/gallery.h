@@ -28,8 +28,9 @@ class Gallery {
   Gallery& operator=(const Gallery&) = delete;
 
   // Creates and shows the window. With a screenshot path the window saves its own pixels
-  // there after a moment and closes.
-  bool Open(const std::wstring& screenshotPath);
+  // there after a moment and closes. `maximised` clicks the title bar's maximise button once
+  // the window is shown, as a user would.
+  bool Open(const std::wstring& screenshotPath, bool maximised = false);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

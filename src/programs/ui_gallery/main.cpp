@@ -4,6 +4,7 @@
 //   ui_gallery.exe --tooltip            puts the pointer on the live toggle button once the
 //                                       window is up, so that its tooltip shows (for a look at
 //                                       it: VORU_PROGRAM=ui_gallery.exe scripts/run --tooltip)
+//   ui_gallery.exe --maximised          maximises the window through its title bar's button
 #include <windows.h>
 #include <shellapi.h>
 
@@ -50,14 +51,17 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
   std::wstring screenshot;
   bool tooltip = false;
+  bool maximised = false;
   for (int i = 1; args && i < count; ++i) {
-    if (std::wstring(args[i]) == L"--screenshot" && i + 1 < count) screenshot = args[i + 1];
-    if (std::wstring(args[i]) == L"--tooltip") tooltip = true;
+    const std::wstring arg = args[i];
+    if (arg == L"--screenshot" && i + 1 < count) screenshot = args[++i];
+    if (arg == L"--tooltip") tooltip = true;
+    if (arg == L"--maximised") maximised = true;
   }
   if (args) LocalFree(args);
   if (!voru::UiControlsStartup()) return 1;
   voru::gallery::Gallery gallery;
-  if (!gallery.Open(screenshot)) return 1;
+  if (!gallery.Open(screenshot, maximised)) return 1;
   if (tooltip) SetTimer(nullptr, 0, kHoverPeriodMs, HoverToggle);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -103,6 +103,10 @@ void UiCaptionedButton::RecomputeIconLeft() {
   if (!icon_.empty()) iconLeft_ = ComputeIconLeft();
 }
 
+UiButton::~UiButton() {
+  Destroy();  // while the button's own members still live
+}
+
 bool UiButton::Create(UiParent parent, std::string_view name, int x, int y, int width, int height,
                       std::string_view caption, std::span<const std::uint8_t> icon,
                       std::optional<UiSize> iconSize, bool iconOnTop, Gdiplus::GpImage* skin,
@@ -141,8 +145,9 @@ int UiButton::FrameFor(int state) const {
   } else if (toggled_) {
     frame = 3;
   }
-  // The focus frame replaces whatever the state shows.
-  if (HasFocus() && frames > 4) frame = 5;
+  // The focus frame replaces the resting and hovered looks; a press (by the pointer or by
+  // Space) still shows as one.
+  if (HasFocus() && frames > 4 && state != kPressed) frame = 5;
   return frame;
 }
 

@@ -46,6 +46,8 @@ class UiCaptionedButton : public UiControl {
   // Each dimension is cut to the button's; redraws.
   UiSize IconSize(std::optional<UiSize> size = std::nullopt);
   virtual int ComputeIconLeft();
+  // Push buttons: Space clicks the focused one.
+  bool ClicksOnSpace() const override { return true; }
 
   int IconLeft() const { return iconLeft_; }
 
@@ -64,6 +66,7 @@ class UiCaptionedButton : public UiControl {
 
 class UiButton : public UiCaptionedButton {
  public:
+  ~UiButton() override;
   // Look states of Draw.
   static constexpr int kNormal = 0;
   static constexpr int kHovered = 1;

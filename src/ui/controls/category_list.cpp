@@ -37,6 +37,10 @@ UiImage TurnedArrow(std::span<const std::uint8_t> bytes, Gdiplus::RotateFlipType
 
 }  // namespace
 
+UiCategoryList::~UiCategoryList() {
+  Destroy();  // while the control's own members still live
+}
+
 bool UiCategoryList::CreateCategoryList(UiParent parent, std::string_view name, int x, int y,
                                         int width, int height,
                                         const UiCategoryListOptions& options) {

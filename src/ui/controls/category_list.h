@@ -51,6 +51,7 @@ struct UiCategoryListOptions {
 
 class UiCategoryList : public UiControl {
  public:
+  ~UiCategoryList() override;
   static constexpr int kRow = 0;
   static constexpr int kColumn = 1;
   // Looks of DrawItem (and, up to kPressed, of DrawScrollArrow).

@@ -4,6 +4,10 @@
 
 namespace voru {
 
+UiLabel::~UiLabel() {
+  Destroy();  // while the label's own members still live
+}
+
 bool UiLabel::Create(UiParent parent, std::string_view name, int x, int y, int width, int height,
                      std::string_view caption, bool multiLine, int hAlign,
                      std::optional<int> vAlign, Argb backColour, const TextStyle& style,

@@ -14,6 +14,7 @@ namespace voru {
 
 class UiLabel : public UiControl {
  public:
+  ~UiLabel() override;
   // Alignments (horizontal and vertical).
   static constexpr int kNear = 0;
   static constexpr int kCentre = 1;

@@ -33,6 +33,10 @@ FrameClip AnalysePictureFrame(int width, int height, const std::function<Argb(in
   return clip;
 }
 
+UiPicture::~UiPicture() {
+  Destroy();  // while the picture's own members still live
+}
+
 bool UiPicture::Create(UiParent parent, std::string_view name, int x, int y, int width, int height,
                        Gdiplus::GpImage* image, std::optional<int> imageAlpha, bool stretch,
                        Argb backColour, std::optional<Gdiplus::GpImage*> frameSkin, bool animate,

@@ -38,6 +38,7 @@ FrameClip AnalysePictureFrame(int width, int height, const std::function<Argb(in
 
 class UiPicture : public UiControl {
  public:
+  ~UiPicture() override;
   bool Create(UiParent parent, std::string_view name, int x, int y, int width, int height,
               Gdiplus::GpImage* image, std::optional<int> imageAlpha, bool stretch, Argb backColour,
               std::optional<Gdiplus::GpImage*> frameSkin, bool animate, std::string_view tooltip,

@@ -26,6 +26,10 @@ bool IsPart(int part) {
 
 }  // namespace
 
+UiScrollBar::~UiScrollBar() {
+  Destroy();  // while the control's own members still live
+}
+
 UiScrollBarLayout LayOutScrollBar(UiSize size, bool horizontal, const StripTable& frames,
                                   int imageHeight, int minimum, int maximum, int position) {
   UiScrollBarLayout out;

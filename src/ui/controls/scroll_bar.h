@@ -60,6 +60,7 @@ UiScrollBarLayout LayOutScrollBar(UiSize size, bool horizontal, const StripTable
 
 class UiScrollBar : public UiControl {
  public:
+  ~UiScrollBar() override;
   static constexpr int kVertical = 4;
   static constexpr int kHorizontal = 8;
   // Parts (hover, press, DrawPart) and their looks.

@@ -10,6 +10,10 @@ namespace {
 constexpr int kFocusFrame = 4;
 }  // namespace
 
+UiTextButton::~UiTextButton() {
+  Destroy();  // while the button's own members still live
+}
+
 bool UiTextButton::Create(UiParent parent, std::string_view name, int x, int y, int width,
                           int height, std::string_view caption, std::span<const std::uint8_t> icon,
                           std::optional<UiSize> iconSize, std::string_view tooltip,

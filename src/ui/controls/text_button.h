@@ -19,6 +19,7 @@ namespace voru {
 
 class UiTextButton : public UiCaptionedButton {
  public:
+  ~UiTextButton() override;
   static constexpr int kNormal = 0;
   static constexpr int kHovered = 1;
   static constexpr int kPressed = 2;

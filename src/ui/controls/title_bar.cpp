@@ -27,6 +27,10 @@ void RegisterTitleBar() {
       []() -> std::unique_ptr<UiTitleBarBase> { return std::make_unique<UiTitleBar>(); });
 }
 
+UiTitleBar::~UiTitleBar() {
+  Destroy();  // while the bar's own members still live
+}
+
 bool UiTitleBar::Create(HWND host, std::string_view name, std::uint32_t captionFlags, int width,
                         int height, const TextStyle& style) {
   if (!UiControl::Create(host, name, 0, 0, width, height, style, kKindTitleBar, true, false, true,

@@ -21,6 +21,7 @@ namespace voru {
 
 class UiTitleBar : public UiTitleBarBase {
  public:
+  ~UiTitleBar() override;
   struct CaptionButton {
     int flag = 0;
     UiRect rect;

@@ -11,8 +11,9 @@ namespace voru {
 UiControl::UiControl() : style_(DefaultTextStyle()) {}
 
 UiControl::~UiControl() {
-  // A control object that goes away while created must not stay in its host's list.
-  if (handle_) UiControl::Destroy();
+  // Only reached while created when the derived class did not destroy itself: the node must
+  // leave its host's list, but nothing may be delivered to the half-destroyed object.
+  if (handle_) DestroyTree(false);
 }
 
 void UiControl::Reset() {
@@ -35,6 +36,7 @@ void UiControl::Reset() {
   cursor_ = nullptr;
   eventBindings_.clear();
   canvas_.Free();
+  hasCanvas_ = false;
 }
 
 int UiControl::HandleMessage(int event, std::intptr_t wparam, std::intptr_t lparam) {
@@ -93,9 +95,9 @@ UiControl* UiControl::Create(UiParent parent, std::string_view text, int x, int 
   host->LinkControl(this, parentControl);
   text_ = text;
   bounds_ = {x, y, width, height};
-  if (createCanvas.value_or(true)) canvas_.Create(width, height);
-  style_ = MakeTextStyle(style.fontName, style.size, style.fontStyle, style.textColour,
-                         style.glowScale, style.glowColour, style.outlineColour, style.effect);
+  hasCanvas_ = createCanvas.value_or(true);
+  FitCanvas();
+  AdoptStyle(style);
   kind_ = kind;
   visible_ = visible;
   disabled_ = disabled;
@@ -168,11 +170,7 @@ bool UiControl::Move(std::optional<int> x, std::optional<int> y, std::optional<i
     const UiSize oldSize{bounds_.width, bounds_.height};
     bounds_.width = width.value_or(bounds_.width);
     bounds_.height = height.value_or(bounds_.height);
-    // A canvas is made once per size; a control made without one stays without.
-    if (canvas_.GetDC() && oldSize != UiSize{bounds_.width, bounds_.height}) {
-      canvas_.Free();
-      canvas_.Create(bounds_.width, bounds_.height);
-    }
+    if (oldSize != UiSize{bounds_.width, bounds_.height}) FitCanvas();
     SendEvent(kEventSize, bounds_.width, bounds_.height);
     SendEvent(kEventPaint, 0, 0);
     if (visible_) {
@@ -293,18 +291,36 @@ bool UiControl::Focusable(std::optional<bool> flag) {
 }
 
 bool UiControl::Destroy() {
+  return DestroyTree(true);
+}
+
+bool UiControl::DestroyTree(bool notifySelf) {
   if (!handle_) return false;
   if (visible_) {
     visible_ = false;
     Invalidate();
   }
+  // The children are whole objects in every case: they are destroyed as usual.
   const std::vector<UiControl*> subtree = DisplayList::Subtree(this);
   for (UiControl* c : subtree) c->SendEvent(kEventDestroy, 0, 0);
-  SendEvent(kEventDestroy, 0, 0);
+  if (notifySelf) {
+    SendEvent(kEventDestroy, 0, 0);
+  } else {
+    KillControlTimer(this);  // what HandleMessage does on event 2, without any handler
+    StopCrossFade(this);
+  }
   if (host_) host_->UnlinkSubtree(this);
   for (UiControl* c : subtree) c->SendEvent(kEventReset, 0, 0);
-  Reset();
+  Reset();  // in the destructor this is the base's own Reset
   return true;
+}
+
+void UiControl::FitCanvas() {
+  canvas_.Free();
+  // A control smaller than a pixel (a minimised form reports a negative client height) has no
+  // canvas until its size allows one again.
+  if (hasCanvas_ && bounds_.width >= 1 && bounds_.height >= 1)
+    canvas_.Create(bounds_.width, bounds_.height);
 }
 
 void UiControl::BindEvent(int event, UiEventHandler handler) {
@@ -315,6 +331,14 @@ void UiControl::BindEvent(int event, UiEventHandler handler) {
     }
   }
   eventBindings_.emplace_back(event, std::move(handler));
+}
+
+bool UiControl::WantsKey(int) const {
+  return false;
+}
+
+bool UiControl::ClicksOnSpace() const {
+  return false;
 }
 
 bool UiControl::IsShownChain() const {
@@ -354,6 +378,11 @@ void UiControl::ComputeHostGeometry() {
   hostOrigin_ = {origin.x + bounds_.x, origin.y + bounds_.y};
   const UiRect own{hostOrigin_.x, hostOrigin_.y, bounds_.width, bounds_.height};
   hostBounds_ = clipped ? Intersect(own, clip) : (IsEmpty(own) ? UiRect{} : own);
+}
+
+void UiControl::AdoptStyle(const TextStyle& style) {
+  style_ = MakeTextStyle(style.fontName, style.size, style.fontStyle, style.textColour,
+                         style.glowScale, style.glowColour, style.outlineColour, style.effect);
 }
 
 void UiControl::SendCompose(const UiRect& rect, bool noPresent) {

@@ -14,6 +14,11 @@
 // Control objects are long-lived members of the application's windows: they are created,
 // destroyed and created again; a control's handle is its own address while it is created.
 // Derived classes replace OnMessage and add their own methods after the shared ones.
+//
+// Ending a control's life: every control class that handles event 2 (WM_DESTROY) calls
+// Destroy in its own destructor, so its handlers and the bound ones see a whole object. The
+// base destructor is only a safety net for a class that does not: it takes the control out of
+// its host without delivering anything to the half-destroyed object.
 // UI thread only (PostEvent may queue from the UI thread for later delivery).
 #pragma once
 
@@ -104,6 +109,15 @@ class UiControl {
   virtual bool Destroy();
   virtual void BindEvent(int event, UiEventHandler handler);
 
+  // --- keyboard rules the host asks about (after the shared methods) ---
+  // Keys the control uses itself while it has the focus (a multi-line edit box takes Enter):
+  // the host then neither moves the focus (Tab) nor presses the default button (Enter) or the
+  // cancel button (Escape). None by default.
+  virtual bool WantsKey(int virtualKey) const;
+  // Whether Space clicks the control while it has the focus (push buttons): the host presses
+  // it on key down and clicks it on key up, with the events of a mouse click. False by default.
+  virtual bool ClicksOnSpace() const;
+
   // --- read access to the shared fields (the host and the services use these) ---
   UiControl* PrevNode() const { return prev_; }
   UiControl* NextNode() const { return next_; }
@@ -130,6 +144,8 @@ class UiControl {
   void ComputeHostGeometry();
   // Sends a rectangle in host coordinates to the host (message 1030).
   void SendCompose(const UiRect& rect, bool noPresent);
+  // The control's TextStyle from `style`, whose empty or zero fields take the default's.
+  void AdoptStyle(const TextStyle& style);
 
   UiControl* prev_ = nullptr;
   UiControl* next_ = nullptr;
@@ -154,6 +170,14 @@ class UiControl {
   UiCanvas canvas_;
 
  private:
+  // Destroy's steps; `notifySelf` false is the destructor's safety net (no event to itself).
+  bool DestroyTree(bool notifySelf);
+  // The canvas for the current bounds: made when the size allows one, freed when it does not.
+  void FitCanvas();
+
+  // Whether the control was created with a canvas. The canvas itself is missing while the
+  // control is smaller than one pixel, so its absence alone does not tell.
+  bool hasCanvas_ = false;
   friend class UiWindow;
   friend class DisplayList;
   friend void CaptureMouse(UiControl*);

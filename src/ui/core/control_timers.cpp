@@ -16,21 +16,25 @@ struct TimerEntry {
   HWND window;
   int id;
   int value;
+  UINT_PTR systemId;
 };
 
-// A list keeps every entry at one address while it lives: the address is the system timer id.
 std::list<TimerEntry>& Registry() {
   static std::list<TimerEntry> registry;
   return registry;
 }
 
-UINT_PTR SystemId(const TimerEntry& entry) {
-  return reinterpret_cast<UINT_PTR>(&entry);
+// Every entry gets a system timer id of its own that no later entry reuses: a tick of a
+// stopped timer may still wait in the queue, and it must not reach whatever timer came after.
+// Counted from above the toolkit's fixed timer ids on a host window.
+UINT_PTR NextSystemId() {
+  static UINT_PTR next = 0x10000;
+  return next++;
 }
 
 void CALLBACK OnControlTimer(HWND window, UINT, UINT_PTR id, DWORD) {
   for (const TimerEntry& entry : Registry()) {
-    if (SystemId(entry) == id && entry.window == window) {
+    if (entry.systemId == id && entry.window == window) {
       const TimerEntry copy = entry;  // the handler may kill or replace this very entry
       copy.control->SendEvent(kEventTimer, copy.id, copy.value);
       return;
@@ -48,12 +52,13 @@ bool SetControlTimer(UiControl* control, std::optional<int> timerId, int interva
   auto it = std::find_if(registry.begin(), registry.end(),
                          [&](const TimerEntry& e) { return e.control == control && e.id == id; });
   if (it == registry.end()) {
-    it = registry.insert(registry.end(), {control, control->GetHostWindow(), id, value});
+    it = registry.insert(registry.end(),
+                         {control, control->GetHostWindow(), id, value, NextSystemId()});
   } else {
     it->value = value;
   }
   const UINT interval = static_cast<UINT>(std::max(intervalMs, USER_TIMER_MINIMUM));
-  return SetTimer(it->window, SystemId(*it), interval, OnControlTimer) != 0;
+  return SetTimer(it->window, it->systemId, interval, OnControlTimer) != 0;
 }
 
 bool KillControlTimer(UiControl* control, std::optional<int> timerId) {
@@ -61,7 +66,7 @@ bool KillControlTimer(UiControl* control, std::optional<int> timerId) {
   auto& registry = Registry();
   for (auto it = registry.begin(); it != registry.end();) {
     if (it->control == control && (id <= 0 || it->id == id)) {
-      KillTimer(it->window, SystemId(*it));
+      KillTimer(it->window, it->systemId);
       it = registry.erase(it);
       if (id > 0) break;
     } else {

@@ -1,8 +1,9 @@
 // Control timers: event 275 (WM_TIMER) delivered to a control at an interval.
 //
 // One process-wide registry keeps one entry per {control, timer id}. The system timer lives
-// on the control's host window and is identified by its registry entry, so timers of
-// different controls never collide even when their ids are equal. Destroying a control stops
+// on the control's host window under an id counted for its registry entry, so timers of
+// different controls never collide even when their ids are equal, and a late tick of a stopped
+// timer never reaches a newer one. Destroying a control stops
 // all its timers (UiControl handles event 2). UI thread only; the registry is unlocked.
 #pragma once
 

@@ -43,12 +43,6 @@ int NextFadeLevel(int level, int maxAlpha) {
   return std::min(std::max(next, level + 1), maxAlpha);
 }
 
-int FadeTicks(int maxAlpha) {
-  int ticks = 0;
-  for (int level = 0; level < maxAlpha; level = NextFadeLevel(level, maxAlpha)) ++ticks;
-  return ticks;
-}
-
 UiSize TooltipSize(UiSize text) {
   const TooltipPadding& pad = kTooltipPadding;
   return {text.width + pad.left + pad.right, text.height + pad.top + pad.bottom};

@@ -23,9 +23,8 @@ int ResizeZoneAt(UiPoint p, UiSize window, const UiInsets& frame);
 UiSize MaxTrackSize(UiSize screen, int displayHeight, std::optional<UiRect> taskbar);
 
 // Background fade: the level rises by maxAlpha / 20 (in real numbers, truncated after adding)
-// up to maxAlpha. FadeTicks counts the ticks from 0 to the end.
+// up to maxAlpha.
 int NextFadeLevel(int level, int maxAlpha);
-int FadeTicks(int maxAlpha);
 
 // Cross-fade: the new look's alpha rises by 51 per 50 ms tick; the fade ends above 254.
 inline constexpr int kCrossFadeStep = 51;

@@ -9,6 +9,11 @@ UiTitleBarMaker& Maker() {
 }
 }  // namespace
 
+void UiTitleBarBase::UseStyle(const TextStyle& style) {
+  AdoptStyle(style);
+  Redraw();
+}
+
 void SetTitleBarMaker(UiTitleBarMaker maker) {
   Maker() = maker;
 }

@@ -40,6 +40,8 @@ class UiTitleBarBase : public UiControl {
   virtual void SetTitle(std::string_view text) = 0;  // GBK
   virtual void SetIcon(HICON icon) = 0;
   virtual UiCaptionHandler SetCaptionHandler(UiCaptionHandler handler) = 0;
+  // Takes the host's title style (empty or zero fields take the default's) and repaints.
+  void UseStyle(const TextStyle& style);
 };
 
 using UiTitleBarMaker = std::unique_ptr<UiTitleBarBase> (*)();

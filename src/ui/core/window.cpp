@@ -15,6 +15,9 @@ namespace voru {
 namespace {
 
 constexpr wchar_t kHostProperty[] = L"标记_窗口This";
+// The procedure a detached host replaced, kept while a later subclass still calls the host's
+// procedure, so that every message still reaches it.
+constexpr wchar_t kPassOnProperty[] = L"VoruHostPassOn";
 
 UiSize CurrentMaxTrackSize() {
   const UiSize screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -52,13 +55,19 @@ UiWindow* UiWindow::FromHwnd(HWND window) {
 }
 
 LRESULT CALLBACK UiWindow::HostProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  UiWindow* host = FromHwnd(window);
-  if (!host) return DefWindowProcW(window, message, wparam, lparam);
-  return host->WindowProc(window, message, wparam, lparam);
+  if (UiWindow* host = FromHwnd(window)) return host->WindowProc(window, message, wparam, lparam);
+  if (auto old = reinterpret_cast<WNDPROC>(GetPropW(window, kPassOnProperty))) {
+    if (message == WM_NCDESTROY) RemovePropW(window, kPassOnProperty);
+    return CallWindowProcW(old, window, message, wparam, lparam);
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
 }
 
 bool UiWindow::Attach(HWND window, const UiAttachOptions& options) {
   if (!window || !IsWindow(window) || hwnd_) return false;
+  // A window has one host: a second one would take the first's procedure for the one it
+  // replaced and call itself without end.
+  if (GetPropW(window, kHostProperty)) return false;
   if (!SetPropW(window, kHostProperty, this)) return false;
   hwnd_ = window;
   backMode_ = options.backMode;
@@ -70,7 +79,6 @@ bool UiWindow::Attach(HWND window, const UiAttachOptions& options) {
   glass_ = options.glass;
   alpha_ = std::clamp(options.alpha.value_or(frameMode_ != 0 ? 255 : -1), -1, 255);
   frameSkin_ = options.frameSkin ? options.frameSkin : EmbeddedPicture(Picture::kWindowFrame);
-  titleStyle_ = DefaultTextStyle();
   maxTrackSize_ = CurrentMaxTrackSize();
   windowDc_ = GetDC(window);
   const UiSize size = WindowSize();
@@ -92,8 +100,14 @@ bool UiWindow::Attach(HWND window, const UiAttachOptions& options) {
     SetWindowRgn(window, CreateRectRgn(0, 0, size.width, size.height), TRUE);
   }
   Rebuild(windowDc_);
-  oldWindowProc_ = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UiWindow::HostProc)));
+  if (auto passOn = reinterpret_cast<WNDPROC>(GetPropW(window, kPassOnProperty))) {
+    // An earlier host's procedure is still in the chain below a later subclass: it serves again.
+    oldWindowProc_ = passOn;
+    RemovePropW(window, kPassOnProperty);
+  } else {
+    oldWindowProc_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&UiWindow::HostProc)));
+  }
   // The system frame goes away with the next frame calculation.
   SetWindowPos(window, nullptr, 0, 0, 0, 0,
                SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -111,6 +125,13 @@ bool UiWindow::Attach(HWND window, const UiAttachOptions& options) {
 }
 
 LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  // A handler below may destroy the window, which detaches this host (or even delete the
+  // host): the replaced procedure is kept for the whole message, which it still receives.
+  const WNDPROC old = oldWindowProc_;
+  auto passOn = [&] {
+    return old ? CallWindowProcW(old, window, message, wparam, lparam)
+               : DefWindowProcW(window, message, wparam, lparam);
+  };
   switch (message) {
     case WM_NCCALCSIZE:
       if (wparam) return 0;
@@ -136,14 +157,21 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_MOUSEMOVE:
       OnMouseMove(window, wparam, lparam);
       break;
-    case WM_GETMINMAXINFO:
-      if (minTrackSize_.width && minTrackSize_.height) {
-        auto* info = reinterpret_cast<MINMAXINFO*>(lparam);
-        info->ptMinTrackSize = {minTrackSize_.width, minTrackSize_.height};
-        info->ptMaxTrackSize = {maxTrackSize_.width, maxTrackSize_.height};
-        return 0;
-      }
+    case WM_MOUSELEAVE:
+      OnMouseLeave();
       break;
+    case WM_CAPTURECHANGED:
+      OnCaptureChanged(reinterpret_cast<HWND>(lparam));
+      break;
+    case WM_SETCURSOR:
+      // Without an answer here the class cursor would replace a control's at every move.
+      if (reinterpret_cast<HWND>(wparam) == window && LOWORD(lparam) == HTCLIENT && OnSetCursor())
+        return TRUE;
+      break;
+    case WM_GETMINMAXINFO:
+      passOn();
+      FillMinMaxInfo(*reinterpret_cast<MINMAXINFO*>(lparam));
+      return 0;
     case WM_LBUTTONDOWN:
       OnLButtonDown(window, wparam, lparam);
       break;
@@ -191,7 +219,7 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       keepBackCanvas_ = false;
       break;
     case WM_SETTEXT: {
-      const LRESULT result = CallWindowProcW(oldWindowProc_, window, message, wparam, lparam);
+      const LRESULT result = passOn();
       if (TitleBar() && lparam)
         TitleBar()->SetTitle(Narrow(reinterpret_cast<const wchar_t*>(lparam)));
       return result;
@@ -239,16 +267,13 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         Compose({0, 0, size.width, size.height}, wparam == 1);
       }
       return 0;
-    case WM_DESTROY: {
-      const WNDPROC old = oldWindowProc_;
+    case WM_DESTROY:
       Detach();
-      // The form runtime still learns that its window is going away.
-      return old ? CallWindowProcW(old, window, message, wparam, lparam) : 0;
-    }
+      break;  // the form runtime still learns that its window is going away
     default:
       break;
   }
-  return CallWindowProcW(oldWindowProc_, window, message, wparam, lparam);
+  return passOn();
 }
 
 void UiWindow::Detach() {
@@ -256,6 +281,7 @@ void UiWindow::Detach() {
   const std::vector<UiControl*> nodes = list_.TakeAll();
   hoverControl_ = pressedControl_ = rightPressedControl_ = nullptr;
   activeControl_ = focusControl_ = captureControl_ = nullptr;
+  defaultButton_ = cancelButton_ = keyPressedControl_ = nullptr;
   for (UiControl* c : nodes) DeliverEvent(c, {kEventReset, 0, 0});
   for (UiControl* c : nodes) c->host_ = nullptr;  // anything left over forgets this host
   members_.clear();
@@ -268,8 +294,15 @@ void UiWindow::Detach() {
   baseCanvas_.Free();
   composeCanvas_.Free();
   if (windowDc_) ReleaseDC(hwnd_, windowDc_);
-  if (oldWindowProc_)
-    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldWindowProc_));
+  if (oldWindowProc_) {
+    // Only while the window's procedure is still the host's: a later subclass (the boss key's)
+    // stays in place and keeps calling the host's procedure, which then passes every message
+    // on to the procedure it replaced.
+    if (GetWindowLongPtrW(hwnd_, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&UiWindow::HostProc))
+      SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(oldWindowProc_));
+    else
+      SetPropW(hwnd_, kPassOnProperty, reinterpret_cast<HANDLE>(oldWindowProc_));
+  }
   RemovePropW(hwnd_, kHostProperty);
   hwnd_ = nullptr;
   windowDc_ = nullptr;
@@ -288,6 +321,7 @@ void UiWindow::Detach() {
   sizeChanged_ = 0;
   eventHook_ = nullptr;
   fadeTimerRunning_ = false;
+  trackingLeave_ = false;
 }
 
 // --- display list and events ---
@@ -312,8 +346,9 @@ void UiWindow::UnlinkSubtree(UiControl* control) {
 }
 
 void UiWindow::ForgetReferences(const UiControl* control) {
-  for (UiControl** ref : {&hoverControl_, &pressedControl_, &rightPressedControl_, &activeControl_,
-                          &focusControl_, &captureControl_}) {
+  for (UiControl** ref :
+       {&hoverControl_, &pressedControl_, &rightPressedControl_, &activeControl_, &focusControl_,
+        &captureControl_, &defaultButton_, &cancelButton_, &keyPressedControl_}) {
     if (*ref == control) *ref = nullptr;
   }
 }
@@ -424,8 +459,12 @@ TextStyle UiWindow::TitleStyle(std::optional<std::string_view> fontName, std::op
                                std::optional<int> fontStyle, std::optional<Argb> textColour,
                                std::optional<float> glowScale, std::optional<Argb> glowColour,
                                std::optional<Argb> outlineColour, std::optional<int> effect) {
-  return SetStyleFields(titleStyle_, fontName, size, fontStyle, textColour, glowScale, glowColour,
-                        outlineColour, effect);
+  const TextStyle before = titleStyle_;
+  SetStyleFields(titleStyle_, fontName, size, fontStyle, textColour, glowScale, glowColour,
+                 outlineColour, effect);
+  // Kept across attaches like the caption handler, and handed to the bar whenever it changes.
+  if (titleStyle_ != before && TitleBar()) TitleBar()->UseStyle(titleStyle_);
+  return titleStyle_;
 }
 
 UiInsets UiWindow::ContentInsets(std::optional<UiInsets> insets) {
@@ -453,6 +492,16 @@ void UiWindow::TrackSizes(std::optional<UiSize> minimum, std::optional<UiSize> m
 UiEventHook UiWindow::SetEventHook(UiEventHook hook) {
   eventHook_ = std::move(hook);
   return eventHook_;
+}
+
+UiControl* UiWindow::DefaultButton(std::optional<UiControl*> control) {
+  if (control && (!*control || Links(*control))) defaultButton_ = *control;
+  return defaultButton_;
+}
+
+UiControl* UiWindow::CancelButton(std::optional<UiControl*> control) {
+  if (control && (!*control || Links(*control))) cancelButton_ = *control;
+  return cancelButton_;
 }
 
 void UiWindow::SetCaptionHandler(UiCaptionHandler handler) {

@@ -7,6 +7,13 @@
 // over it into composeCanvas, and presents either through a layered window or by painting.
 // A control change recomposes only the rectangle it sends (message 1030) from baseCanvas.
 //
+// Keyboard: keys go to the focused control, else to the control of the last press. Tab and
+// Shift+Tab move the focus through the window's focusable controls in display-list order;
+// Enter and Escape click the window's default and cancel buttons; Space clicks a focused push
+// button. A control that uses one of these keys itself says so (UiControl::WantsKey).
+//
+// Maximised, the window fills the work area of its monitor (WM_GETMINMAXINFO).
+//
 // A UiWindow object lives as long as its form and is attached each time the form's window
 // exists; the window's destruction returns it to the unattached state. UI thread only;
 // other threads drive it with the private messages 1025 to 1030 (see host_messages.h).
@@ -113,6 +120,15 @@ class UiWindow {
   virtual void SetCaptionHandler(UiCaptionHandler handler);
   virtual void Compose(UiRect rect, std::optional<bool> noPresent = std::nullopt);
 
+  // --- keyboard (after the methods in slot order) ---
+  // The buttons Enter and Escape click (with the look and events of a mouse click); a control
+  // of this host or null. Getters when called without a value.
+  UiControl* DefaultButton(std::optional<UiControl*> control = std::nullopt);
+  UiControl* CancelButton(std::optional<UiControl*> control = std::nullopt);
+  // Moves the focus to the next (or previous) focusable, enabled control shown with all its
+  // ancestors, in display-list order and wrapping around; returns the focused control.
+  UiControl* FocusNext(bool backwards = false);
+
   // --- the host found from its window; null for a window that is not a host ---
   static UiWindow* FromHwnd(HWND window);
 
@@ -135,7 +151,6 @@ class UiWindow {
   const UiComposeStats& ComposeStats() const { return stats_; }
   void ResetComposeStats() { stats_ = {}; }
   bool Fading() const { return fadeTimerRunning_; }
-  int FadeTicksDone() const { return fadeTicks_; }
 
  private:
   friend class UiControl;
@@ -165,6 +180,22 @@ class UiWindow {
   void ChangeFocus(UiControl* control, bool throughSendEvent);
   bool OnDeactivate(HWND activated);
   void StartFrameDrag();
+  // The pointer left the window: hover looks and the tooltip end.
+  void OnMouseLeave();
+  // The system capture went elsewhere: a press in progress ends as a release outside.
+  void OnCaptureChanged(HWND gainer);
+  // The cursor of the control under the pointer or of the resize zone; false: none.
+  bool OnSetCursor();
+  // The maximised rectangle: the work area of the window's monitor, within the track sizes.
+  void FillMinMaxInfo(MINMAXINFO& info) const;
+  // Where keys go: the focused control, else the control of the last left press.
+  UiControl* KeyTarget() const { return focusControl_ ? focusControl_ : activeControl_; }
+  // Tab, Enter, Escape and Space after the key's control has had it.
+  void HandleDialogKey(WPARAM key, LPARAM lparam);
+  // A click by keyboard: the press (513) now, the release (514) and click (2002) later.
+  void PressByKey(UiControl* control);
+  void ReleaseKeyPress(bool click);
+  void ClickByKey(UiControl* control);
 
   // Painting (window_paint.cpp).
   UiSize WindowSize() const;
@@ -222,8 +253,11 @@ class UiWindow {
   std::unordered_set<const UiControl*> members_;  // every created control of this host
   std::unordered_map<const UiEventRecord*, std::unique_ptr<UiEventRecord>> posted_;
   bool fadeTimerRunning_ = false;
-  int fadeTicks_ = 0;
   UiComposeStats stats_;
+  bool trackingLeave_ = false;              // TrackMouseEvent armed for WM_MOUSELEAVE
+  UiControl* defaultButton_ = nullptr;      // clicked by Enter
+  UiControl* cancelButton_ = nullptr;       // clicked by Escape
+  UiControl* keyPressedControl_ = nullptr;  // held down by Space
 };
 
 }  // namespace voru

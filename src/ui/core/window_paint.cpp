@@ -106,7 +106,8 @@ void UiWindow::RenderBackground(UiCanvas& out, Gdiplus::GpImage* image, Argb col
 
 void UiWindow::Rebuild(HDC paintDc) {
   const UiSize size = WindowSize();
-  if (IsEmpty({0, 0, size.width, size.height})) return;
+  // A minimised window shows nothing of its own; its restore rebuilds at the real size.
+  if (IsEmpty({0, 0, size.width, size.height}) || IsIconic(hwnd_)) return;
   if (!backCanvas_.GetDC() && !composeCanvas_.GetDC()) {
     themeColour_ = AverageColour(backImage_).value_or(ArgbToColorref(backColour_).colorref);
     RenderBackground(backCanvas_, backImage_, backColour_, size);
@@ -214,7 +215,7 @@ void UiWindow::Compose(UiRect rect, std::optional<bool> noPresent) {
 }
 
 void UiWindow::Present(HDC dc, const UiRect& rect) {
-  if (!composeCanvas_.GetDC()) return;
+  if (!composeCanvas_.GetDC() || IsIconic(hwnd_)) return;
   if (alpha_ == -1) {
     if (dc)
       Blit(dc, rect.x, rect.y, rect.width, rect.height, composeCanvas_.GetDC(), rect.x, rect.y);
@@ -222,6 +223,9 @@ void UiWindow::Present(HDC dc, const UiRect& rect) {
   }
   RECT w{};
   GetWindowRect(hwnd_, &w);
+  // Presenting a layered window also sizes it: a back buffer of another size would undo a
+  // size change that is still on its way here.
+  if (composeCanvas_.Size() != UiSize{w.right - w.left, w.bottom - w.top}) return;
   PresentLayered(hwnd_, w.left, w.top, composeCanvas_.Width(), composeCanvas_.Height(),
                  composeCanvas_.GetDC(), 0, 0, 255);
 }
@@ -303,7 +307,6 @@ void UiWindow::StartBackgroundFade(Gdiplus::GpImage* picture, std::optional<Argb
   RenderBackground(nextBackCanvas_, backImage_, backColour_, size);
   nextBackCanvasMode_ = BackgroundModeOf(backImage_);
   fadeLevel_ = 0;
-  fadeTicks_ = 0;
   fadeTimerRunning_ = SetTimer(hwnd_, kTimerBackgroundFade, picture ? 20 : 30, nullptr) != 0;
   if (!fadeTimerRunning_) StopBackgroundFade();
 }
@@ -313,7 +316,6 @@ void UiWindow::FadeTick() {
     KillTimer(hwnd_, kTimerBackgroundFade);
     return;
   }
-  ++fadeTicks_;
   const int full = alpha_ < 0 ? 255 : alpha_;
   fadeLevel_ = NextFadeLevel(fadeLevel_, full);
   if (composeCanvas_.GetDC()) {
@@ -339,16 +341,50 @@ void UiWindow::OnSize(WPARAM wparam, LPARAM lparam) {
     if (lparam == sizeChanged_) return;
     sizeChanged_ = 1;
   }
-  if (wparam != SIZE_MINIMIZED) composeCanvas_.Free();
+  const bool minimised = wparam == SIZE_MINIMIZED;
+  if (!minimised) composeCanvas_.Free();
   ready_ = false;
-  CallWindowProcW(oldWindowProc_, hwnd_, WM_SIZE, wparam, lparam);
-  if (TitleBar()) TitleBar()->Width(ClientSize().width);
+  if (oldWindowProc_) CallWindowProcW(oldWindowProc_, hwnd_, WM_SIZE, wparam, lparam);
+  // Minimised, the window has no size worth laying out for; the restore brings the real one.
+  if (UiTitleBarBase* bar = TitleBar(); bar && !minimised) {
+    // Maximising or restoring changes the look of the bar's buttons even at the same width.
+    const int width = ClientSize().width;
+    if (bar->Width() != width)
+      bar->Width(width);
+    else
+      bar->Redraw();
+  }
   if (alpha_ >= 0) {
     Rebuild(windowDc_);
     if (glass_ && frameMode_ == 0) EnableGlass();
+  } else if (!minimised) {
+    // A window that shrinks gets no paint by itself: the back buffer is made again here, so
+    // that composes go on, and the paint that puts it on the screen is asked for.
+    Rebuild(nullptr);
+    InvalidateRect(hwnd_, nullptr, FALSE);
   }
-  if (wparam == SIZE_MINIMIZED) SendToAll(kEventShow, 0);
+  if (minimised) SendToAll(kEventShow, 0);
   ready_ = true;
+}
+
+void UiWindow::FillMinMaxInfo(MINMAXINFO& info) const {
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    // Relative to the monitor, as the system expects; the frameless window covers the work
+    // area exactly, neither the taskbar nor a border's width beyond the screen.
+    const RECT& work = monitor.rcWork;
+    info.ptMaxPosition = {work.left - monitor.rcMonitor.left, work.top - monitor.rcMonitor.top};
+    info.ptMaxSize = {work.right - work.left, work.bottom - work.top};
+  }
+  if (minTrackSize_.width && minTrackSize_.height) {
+    info.ptMinTrackSize = {minTrackSize_.width, minTrackSize_.height};
+    info.ptMaxTrackSize = {maxTrackSize_.width, maxTrackSize_.height};
+  }
+  info.ptMaxSize.x = std::clamp(info.ptMaxSize.x, info.ptMinTrackSize.x,
+                                std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
+  info.ptMaxSize.y = std::clamp(info.ptMaxSize.y, info.ptMinTrackSize.y,
+                                std::max(info.ptMinTrackSize.y, info.ptMaxTrackSize.y));
 }
 
 void UiWindow::EnableGlass() {

@@ -48,7 +48,8 @@ TEST_F(ButtonTest, EachStateShowsItsFrameWithTheDisabledToggledAndFocusRules) {
       {3, false, false, false, kPress, 3},
       {5, false, false, true, kIdle, 5},  // the focus frame replaces the state frame
       {5, false, false, true, kHover, 5},
-      {4, false, false, true, kIdle, 1},  // four frames: no focus frame
+      {5, false, false, true, kPress, 3},  // but a press still shows as one
+      {4, false, false, true, kIdle, 1},   // four frames: no focus frame
       {4, false, false, true, kHover, 2},
   };
   for (const Case& c : cases) {

@@ -40,6 +40,7 @@ class TitleBarTest : public ::testing::Test {
     wc.lpszClassName = kClass;
     RegisterClassExW(&wc);
   }
+  void SetUp() override { captionDrags = 0; }  // counted afresh by every test
   void TearDown() override {
     if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
   }

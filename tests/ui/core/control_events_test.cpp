@@ -130,11 +130,7 @@ TEST_F(EventsTest, FocusFollowsPressesOnlyToFocusableControls) {
   press(plain);
   EXPECT_TRUE(first.HasFocus());
   EXPECT_FALSE(plain.Got(kEventSetFocus));
-  EXPECT_EQ(host.ActiveControl(), &plain);  // keys now go to the control last pressed
-  SendMessageW(hwnd, WM_KEYDOWN, 'A', 0);
-  EXPECT_EQ(*plain.Last(kEventKeyDown), (Received{kEventKeyDown, 'A', 0}));
-  SendMessageW(hwnd, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
-  EXPECT_EQ(plain.Last(kEventMouseWheel)->wparam, 2);
+  EXPECT_EQ(host.ActiveControl(), &plain);  // keys still go to the focus (host_input_test)
   press(second);
   EXPECT_FALSE(first.HasFocus());
   EXPECT_TRUE(first.Got(kEventKillFocus));

@@ -42,13 +42,20 @@ TEST(HostGeometry, TaskbarOnlyShortensTheLargestSizeAtTheBottom) {
   EXPECT_EQ(MaxTrackSize({1280, 1024}, 1024, std::nullopt), (UiSize{1280, 1024}));
 }
 
+// Ticks of a background fade from level 0 until the level reaches the window alpha.
+int TicksToFinish(int maxAlpha) {
+  int ticks = 0;
+  for (int level = 0; level < maxAlpha; level = NextFadeLevel(level, maxAlpha)) ++ticks;
+  return ticks;
+}
+
 TEST(HostGeometry, FadeSchedules) {
   EXPECT_EQ(NextFadeLevel(0, 255), 12);
   EXPECT_EQ(NextFadeLevel(252, 255), 255);
-  EXPECT_EQ(FadeTicks(255), 22);
-  EXPECT_EQ(FadeTicks(200), 20);
-  EXPECT_EQ(FadeTicks(10), 10);  // a tiny alpha still finishes
-  EXPECT_EQ(FadeTicks(0), 0);
+  EXPECT_EQ(TicksToFinish(255), 22);
+  EXPECT_EQ(TicksToFinish(200), 20);
+  EXPECT_EQ(TicksToFinish(10), 10);  // a tiny alpha still finishes
+  EXPECT_EQ(TicksToFinish(0), 0);
 }
 
 TEST(HostGeometry, EdgeGradientsCoverTheRightBottomAndCorner) {

@@ -1,4 +1,5 @@
 // The window host: attaching, frame analysis, composing, fades and cross-thread messages.
+#include <atomic>
 #include <thread>
 
 #include "ui/core/title_bar_seam.h"
@@ -152,18 +153,10 @@ TEST_F(ComposeTest, ComposedPixelsAreTheControlBlendedOverTheBase) {
   c.SetColour(0x80800000);  // half-transparent red, premultiplied
   const UiCanvas& out = host.ComposeCanvas();
   const UiCanvas& base = host.BaseCanvas();
-  auto blend = [](Argb src, Argb dst) {
-    const unsigned inv = 255 - (src >> 24);
-    Argb r = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-      const unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-      r |= std::min(255u, s + (d * inv + 127) / 255) << shift;
-    }
-    return r;
-  };
   const UiPoint o = c.HostOrigin();
   for (UiPoint p : {UiPoint{0, 0}, UiPoint{30, 20}, UiPoint{59, 39}}) {
-    const Argb expected = blend(c.Canvas().PixelAt(p.x, p.y), base.PixelAt(o.x + p.x, o.y + p.y));
+    const Argb expected =
+        testing_support::Over(c.Canvas().PixelAt(p.x, p.y), base.PixelAt(o.x + p.x, o.y + p.y));
     const Argb got = out.PixelAt(o.x + p.x, o.y + p.y);
     for (int shift = 0; shift < 32; shift += 8)
       EXPECT_NEAR((got >> shift) & 0xFF, (expected >> shift) & 0xFF, 1) << std::hex << got;
@@ -214,7 +207,9 @@ TEST_F(ComposeTest, AHoverChangeComposesOnlyTheControlsItTouches) {
 
 class FadeTest : public ::testing::TestWithParam<std::tuple<bool, std::optional<int>, int>> {};
 
-TEST_P(FadeTest, BackgroundFadeTicksUntilTheNewBackgroundIsFullyIn) {
+// The test drives the fade's ticks itself (the timer's own ticks are never dispatched here)
+// and checks each step on a pixel of the back buffer where no control lies.
+TEST_P(FadeTest, EachTickBringsTheNewBackgroundFurtherInUntilItIsFullyIn) {
   const auto [picture, alpha, ticks] = GetParam();
   HWND hwnd = MakeTopLevel(200, 150);
   UiWindow host;
@@ -224,14 +219,34 @@ TEST_P(FadeTest, BackgroundFadeTicksUntilTheNewBackgroundIsFullyIn) {
     UiGraphics g = GraphicsFromImage(image.get());
     GraphicsClear(g.get(), 0xFF00FF00);
   }
+  const Argb before = host.ComposeCanvas().PixelAt(100, 75);
   if (picture) {
     host.BackImage(image.get());
   } else {
     host.BackColour(0xFF0000FF);
   }
-  EXPECT_TRUE(host.Fading());
-  ASSERT_TRUE(PumpUntil([&] { return !host.Fading(); }));
-  EXPECT_EQ(host.FadeTicksDone(), ticks);
+  ASSERT_TRUE(host.Fading());
+  std::vector<Argb> steps{before};
+  while (host.Fading() && steps.size() <= 100) {
+    SendMessageW(hwnd, WM_TIMER, kTimerBackgroundFade, 0);
+    steps.push_back(host.ComposeCanvas().PixelAt(100, 75));
+  }
+  EXPECT_EQ(static_cast<int>(steps.size()) - 1, ticks);
+  // Every tick gives the new colour a larger share of the pixel (a share is independent of the
+  // pixel's alpha, which two translucent layers raise during the fade), and the last one
+  // leaves only the new background.
+  const int newShift = picture ? 8 : 0;  // green picture or blue colour
+  auto share = [&](Argb p) {
+    const double part = (p >> newShift) & 0xFF;
+    const double all = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
+    return all > 0 ? part / all : 0.0;
+  };
+  for (std::size_t i = 1; i < steps.size(); ++i)
+    EXPECT_GT(share(steps[i]), share(steps[i - 1])) << "tick " << i << std::hex << " " << steps[i];
+  const int full = alpha.value_or(255);
+  EXPECT_EQ(steps.back() >> 24, static_cast<Argb>(full));
+  EXPECT_EQ(steps.back() & 0xFF, picture ? 0u : static_cast<Argb>(full));  // blue, premultiplied
+  EXPECT_EQ((steps.back() >> 8) & 0xFF, picture ? static_cast<Argb>(full) : 0u);  // green
   if (!picture) {
     EXPECT_EQ(host.ThemeColour(), RGB(0, 0, 255));
   }
@@ -244,28 +259,40 @@ INSTANTIATE_TEST_SUITE_P(Fades, FadeTest,
                                            std::make_tuple(true, std::optional<int>{255}, 22),
                                            std::make_tuple(true, std::optional<int>{200}, 20)));
 
+// Answers event 4242 with its wparam + 1, so that the answer of message 1027 can be checked.
+class AnsweringControl : public RecordingControl {
+ public:
+  int OnMessage(int event, std::intptr_t wparam, std::intptr_t lparam) override {
+    RecordingControl::OnMessage(event, wparam, lparam);
+    return event == 4242 ? static_cast<int>(wparam) + 1 : 0;
+  }
+};
+
 TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
   Open(300, 200, Options(0));
-  RecordingControl c;
+  AnsweringControl c;
   ASSERT_TRUE(c.Make(hwnd, 10, 10, 30, 30));
   DWORD handlerThread = 0;
+  std::intptr_t handlerWparam = 0;
   c.BindEvent(4242, [&](UiControl*, std::intptr_t w, std::intptr_t) {
     handlerThread = GetCurrentThreadId();
-    return static_cast<int>(w) + 1;
+    handlerWparam = w;
+    return 0;
   });
-  LRESULT answer = 0;
-  bool done = false;
+  // Written by the worker and read here: atomics, published when `done` turns true.
+  std::atomic<LRESULT> eventAnswer{0}, answer{0};
+  std::atomic<bool> done{false};
   std::thread worker([&] {
     PostMessageW(hwnd, kMsgAlpha, 0, 128);
     PostMessageW(hwnd, kMsgBackColour, 0, static_cast<LPARAM>(0xFF112233));
     UiEventRecord record{4242, 6, 0};
-    SendMessageW(hwnd, kMsgControlEvent, reinterpret_cast<WPARAM>(&c),
-                 reinterpret_cast<LPARAM>(&record));
+    eventAnswer = SendMessageW(hwnd, kMsgControlEvent, reinterpret_cast<WPARAM>(&c),
+                               reinterpret_cast<LPARAM>(&record));
     answer = SendMessageW(hwnd, kMsgAlpha, 0, 128);
     PostMessageW(hwnd, kMsgRefresh, 0, 0);
     done = true;
   });
-  ASSERT_TRUE(PumpUntil([&] { return done; }));
+  ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
   worker.join();
   // The posted messages may still wait behind the sent ones: run until none is left and the
   // colour fade they start has ended.
@@ -274,6 +301,8 @@ TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
     return !host.Fading() && !PeekMessageW(&waiting, hwnd, 0, 0, PM_NOREMOVE);
   });
   EXPECT_EQ(handlerThread, GetCurrentThreadId());
+  EXPECT_EQ(handlerWparam, 6);
+  EXPECT_EQ(eventAnswer, 7);  // the control's own answer, the handler's is not the message's
   EXPECT_EQ(answer, 128);
   EXPECT_EQ(host.Alpha(), 128);
   EXPECT_TRUE(IsLayered(hwnd));

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -114,6 +115,17 @@ inline UiAttachOptions Options(int frameMode, std::optional<int> alpha = std::nu
   o.frameMode = frameMode;
   o.alpha = alpha;
   return o;
+}
+
+// A premultiplied pixel blended over another, as the host composes its controls.
+inline Argb Over(Argb src, Argb dst) {
+  const unsigned inverse = 255 - (src >> 24);
+  Argb out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const unsigned s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+    out |= std::min(255u, s + (d * inverse + 127) / 255) << shift;
+  }
+  return out;
 }
 
 // A window with an attached host; destroyed at the end of the test.
