@@ -1,6 +1,8 @@
 // The window host: attaching, frame analysis, composing, fades and cross-thread messages.
+#include <atomic>
 #include <thread>
 
+#include "ui/core/timer_ids.h"
 #include "ui/core/title_bar_seam.h"
 #include "ui/draw/embedded_pictures.h"
 #include "ui/draw/graphics.h"
@@ -212,26 +214,52 @@ TEST_F(ComposeTest, AHoverChangeComposesOnlyTheControlsItTouches) {
             static_cast<std::uint64_t>((60 + 6 + 5) * (70 + 6 + 5)));
 }
 
+// Starts a fade to a green picture or to a blue colour on a window of 200 x 150.
+void StartFade(UiWindow& host, bool picture, const UiImage& green) {
+  if (picture) {
+    host.BackImage(green.get());
+  } else {
+    host.BackColour(0xFF0000FF);
+  }
+}
+
+UiImage GreenPicture() {
+  UiImage image = NewBitmap(40, 30);
+  UiGraphics g = GraphicsFromImage(image.get());
+  GraphicsClear(g.get(), 0xFF00FF00);
+  return image;
+}
+
+// Red is the old background's share: both new backgrounds have none.
+int Red(Argb pixel) {
+  return static_cast<int>((pixel >> 16) & 0xFF);
+}
+
 class FadeTest : public ::testing::TestWithParam<std::tuple<bool, std::optional<int>, int>> {};
 
-TEST_P(FadeTest, BackgroundFadeTicksUntilTheNewBackgroundIsFullyIn) {
+TEST_P(FadeTest, EachTickBringsTheNewBackgroundFurtherInUntilItIsFullyIn) {
   const auto [picture, alpha, ticks] = GetParam();
   HWND hwnd = MakeTopLevel(200, 150);
   UiWindow host;
   ASSERT_TRUE(host.Attach(hwnd, Options(0, alpha)));
-  UiImage image = NewBitmap(40, 30);
-  {
-    UiGraphics g = GraphicsFromImage(image.get());
-    GraphicsClear(g.get(), 0xFF00FF00);
+  const UiImage green = GreenPicture();
+  std::vector<Argb> seen{host.BaseCanvas().PixelAt(100, 75)};  // the old background
+  StartFade(host, picture, green);
+  // The host's own timer message, one tick at a time.
+  for (int tick = 1; tick <= ticks; ++tick) {
+    ASSERT_TRUE(host.Fading()) << "ended before tick " << tick;
+    SendMessageW(hwnd, WM_TIMER, kTimerBackgroundFade, 0);
+    EXPECT_EQ(host.FadeTicksDone(), tick);
+    seen.push_back(host.BaseCanvas().PixelAt(100, 75));
   }
-  if (picture) {
-    host.BackImage(image.get());
-  } else {
-    host.BackColour(0xFF0000FF);
-  }
-  EXPECT_TRUE(host.Fading());
-  ASSERT_TRUE(PumpUntil([&] { return !host.Fading(); }));
-  EXPECT_EQ(host.FadeTicksDone(), ticks);
+  EXPECT_FALSE(host.Fading());
+  // Every tick shows less of the old background, and the last one shows only the new one.
+  EXPECT_GT(Red(seen.front()), 0);
+  for (std::size_t i = 1; i < seen.size(); ++i)
+    EXPECT_LT(Red(seen[i]), Red(seen[i - 1])) << "tick " << i;
+  const Argb full = static_cast<Argb>(alpha.value_or(255));
+  EXPECT_EQ(seen.back(), picture ? (full << 24 | full << 8) : (full << 24 | full))
+      << std::hex << seen.back();
   if (!picture) {
     EXPECT_EQ(host.ThemeColour(), RGB(0, 0, 255));
   }
@@ -244,6 +272,19 @@ INSTANTIATE_TEST_SUITE_P(Fades, FadeTest,
                                            std::make_tuple(true, std::optional<int>{255}, 22),
                                            std::make_tuple(true, std::optional<int>{200}, 20)));
 
+TEST(WindowFade, OnItsOwnTimerTheBackgroundFadeEndsOnTheNewBackground) {
+  HWND hwnd = MakeTopLevel(200, 150);
+  UiWindow host;
+  ASSERT_TRUE(host.Attach(hwnd, Options(0, 255)));
+  const UiImage green = GreenPicture();
+  StartFade(host, true, green);
+  ASSERT_TRUE(PumpUntil([&] { return !host.Fading(); }, "the background fade to end"))
+      << host.FadeTicksDone() << " ticks done";
+  EXPECT_EQ(host.FadeTicksDone(), 22);
+  EXPECT_EQ(host.BaseCanvas().PixelAt(100, 75), 0xFF00FF00u);
+  DestroyWindow(hwnd);
+}
+
 TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
   Open(300, 200, Options(0));
   RecordingControl c;
@@ -254,7 +295,7 @@ TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
     return static_cast<int>(w) + 1;
   });
   LRESULT answer = 0;
-  bool done = false;
+  std::atomic<bool> done = false;
   std::thread worker([&] {
     PostMessageW(hwnd, kMsgAlpha, 0, 128);
     PostMessageW(hwnd, kMsgBackColour, 0, static_cast<LPARAM>(0xFF112233));
@@ -265,14 +306,16 @@ TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
     PostMessageW(hwnd, kMsgRefresh, 0, 0);
     done = true;
   });
-  ASSERT_TRUE(PumpUntil([&] { return done; }));
+  ASSERT_TRUE(PumpUntil([&] { return done.load(); }, "the worker's messages"));
   worker.join();
   // The posted messages may still wait behind the sent ones: run until none is left and the
   // colour fade they start has ended.
-  PumpUntil([&] {
-    MSG waiting;
-    return !host.Fading() && !PeekMessageW(&waiting, hwnd, 0, 0, PM_NOREMOVE);
-  });
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        MSG waiting;
+        return !host.Fading() && !PeekMessageW(&waiting, hwnd, 0, 0, PM_NOREMOVE);
+      },
+      "the posted messages and the colour fade they start"));
   EXPECT_EQ(handlerThread, GetCurrentThreadId());
   EXPECT_EQ(answer, 128);
   EXPECT_EQ(host.Alpha(), 128);
