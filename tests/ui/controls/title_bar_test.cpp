@@ -41,6 +41,7 @@ class TitleBarTest : public ::testing::Test {
     wc.lpszClassName = kClass;
     RegisterClassExW(&wc);
   }
+  void SetUp() override { captionDrags = 0; }  // each test counts its own drags
   void TearDown() override {
     if (hwnd && IsWindow(hwnd)) DestroyWindow(hwnd);
   }
