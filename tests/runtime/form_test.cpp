@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pump_until.h"
 #include "runtime/text.h"
 #include "runtime/ui_queue.h"
 
@@ -119,12 +120,9 @@ TEST(UiQueue, WorkFromWorkersRunsOnTheUiThreadInOrder) {
       },
       200);
   ASSERT_TRUE(worker);
-  WaitForSingleObject(worker.get(), 5000);
-  for (int i = 0; i < 100 && order.size() < 200; ++i) {
-    ProcessPendingMessages();
-    Sleep(10);
-  }
-  ASSERT_EQ(order.size(), 200u);
+  ASSERT_TRUE(testing_support::PumpUntil([&] { return order.size() == 200; },
+                                         "the worker's 200 items to run"))
+      << order.size() << " ran";
   for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i);
   EXPECT_TRUE(allOnUi);
 }
@@ -134,10 +132,12 @@ TEST(UiQueue, SuspendedWorkerWaitsForResume) {
   ran = 0;
   UniqueHandle worker = StartWorkerThread([](uintptr_t) { InterlockedExchange(&ran, 1); }, 0, true);
   ASSERT_TRUE(worker);
-  Sleep(50);
+  // Suspended once: suspending it again finds a count of 1, and it cannot have run.
+  EXPECT_EQ(SuspendThread(worker.get()), 1u);
+  EXPECT_EQ(ResumeThread(worker.get()), 2u);
   EXPECT_EQ(ran, 0);
   ResumeThread(worker.get());
-  WaitForSingleObject(worker.get(), 5000);
+  ASSERT_EQ(WaitForSingleObject(worker.get(), testing_support::kPumpBoundMs), WAIT_OBJECT_0);
   EXPECT_EQ(ran, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pump_until.h"
 #include "runtime/automation.h"
 #include "runtime/files.h"
 #include "runtime/handles.h"
@@ -45,8 +46,8 @@ TEST(System, RunCommandStartsWithoutWaiting) {
   TestFolder dir;
   const std::string marker = dir / "ran.txt";
   EXPECT_TRUE(RunCommand("cmd.exe /c echo x > \"" + marker + "\"", SW_HIDE));
-  for (int i = 0; i < 100 && !FileExists(marker); ++i) Sleep(50);
-  EXPECT_TRUE(FileExists(marker));
+  EXPECT_TRUE(testing_support::PumpUntil([&] { return FileExists(marker); },
+                                         "the started program to write its file"));
   EXPECT_FALSE(RunCommand("no_such_program_here.exe"));
   EXPECT_FALSE(RunCommand(""));
 }

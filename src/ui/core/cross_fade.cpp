@@ -39,13 +39,8 @@ void Release(std::size_t index) {
   slot = Slot{};
 }
 
-void CALLBACK OnCrossFadeTick(HWND window, UINT, UINT_PTR timer, DWORD) {
-  const std::size_t index = timer - TimerOf(0);
-  if (timer < TimerOf(0) || index >= Slots().size() || !Slots()[index].control ||
-      Slots()[index].window != window) {
-    KillTimer(window, timer);
-    return;
-  }
+// One 50 ms step: the old look copied opaque, the new one blended over it at the next alpha.
+void Step(std::size_t index) {
   Slot& slot = Slots()[index];
   slot.alpha += kCrossFadeStep;
   UiControl* control = slot.control;
@@ -59,6 +54,24 @@ void CALLBACK OnCrossFadeTick(HWND window, UINT, UINT_PTR timer, DWORD) {
   }
   if (slot.alpha > 254) Release(index);  // the canvas now holds the new look
   control->InvalidateRect(r.x, r.y, r.width, r.height);
+}
+
+void CALLBACK OnCrossFadeTick(HWND window, UINT, UINT_PTR timer, DWORD) {
+  const std::size_t index = timer - TimerOf(0);
+  if (timer < TimerOf(0) || index >= Slots().size() || !Slots()[index].control ||
+      Slots()[index].window != window) {
+    KillTimer(window, timer);
+    return;
+  }
+  Step(index);
+}
+
+// The slot of the fade {control, animationId}; the table's size when none runs.
+std::size_t Find(const UiControl* control, int animationId) {
+  auto& slots = Slots();
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (slots[i].control == control && slots[i].id == animationId) return i;
+  return slots.size();
 }
 
 }  // namespace
@@ -75,13 +88,7 @@ bool StartCrossFade(UiControl* control, int animationId, std::optional<UiCanvas>
                     UiRect rect) {
   if (!control || !control->IsCreated() || !oldSnapshot || IsEmpty(rect)) return false;
   auto& slots = Slots();
-  std::size_t index = slots.size();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    if (slots[i].control == control && slots[i].id == animationId) {
-      index = i;
-      break;
-    }
-  }
+  std::size_t index = Find(control, animationId);
   if (index == slots.size()) {
     for (std::size_t i = 0; i < slots.size(); ++i) {
       if (!slots[i].control) {
@@ -120,6 +127,13 @@ bool StopCrossFade(UiControl* control, std::optional<int> animationId) {
     }
   }
   return stopped;
+}
+
+bool StepCrossFade(UiControl* control, int animationId) {
+  const std::size_t index = Find(control, animationId);
+  if (!control || index == Slots().size()) return false;
+  Step(index);
+  return true;
 }
 
 int RunningCrossFades() {

@@ -26,6 +26,10 @@ bool StartCrossFade(UiControl* control, int animationId, std::optional<UiCanvas>
                     UiRect rect);
 // animationId below 1 (or none): every fade of the control; else that one. True if one stopped.
 bool StopCrossFade(UiControl* control, std::optional<int> animationId = std::nullopt);
+// Runs the next 50 ms step of the fade {control, animationId} at once, as its timer does;
+// false when that fade is not running. Tests step fades with it instead of waiting for the
+// clock (its timer stays armed: a test that steps a fade does not pump messages meanwhile).
+bool StepCrossFade(UiControl* control, int animationId);
 // Slots in use, for tests.
 int RunningCrossFades();
 

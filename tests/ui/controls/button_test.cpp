@@ -1,15 +1,18 @@
-// UiButton on a real layered window: which skin frame each state shows, icon layout, the
-// strip rules at creation and the click.
+// UiButton on a real layered window: which skin frame each state shows, the cross-fade between
+// looks, icon layout, the strip rules at creation and the click.
 #include "button_test_support.h"
 #include "ui/controls/button.h"
 
 namespace voru {
 namespace {
 
+using testing_support::Blended;
 using testing_support::FixtureBytes;
 using testing_support::FrameColourAt;
 using testing_support::HostFixture;
 using testing_support::kFrameColours;
+using testing_support::MakeStrip;
+using testing_support::Near;
 using testing_support::Options;
 using testing_support::SettleFades;
 using testing_support::StripOf;
@@ -93,6 +96,37 @@ TEST_F(ButtonTest, ReleaseOverTheButtonHoversAndClicksReleaseOutsideRestsNormal)
   // What reaches the screen is the settled look too.
   const Argb onScreen = host.ComposeCanvas().PixelAt(b.HostOrigin().x + 50, b.HostOrigin().y + 15);
   EXPECT_EQ(onScreen, kFrameColours[0]);
+}
+
+TEST_F(ButtonTest, AChangeOfLookCrossFadesOnTheScreenAndAPressMidwayFadesOnFromThere) {
+  UiImage skin = StripOf(3);
+  UiButton b;
+  ASSERT_TRUE(Make(b, skin.get()));
+  const UiPoint o = b.HostOrigin();
+  auto shown = [&] { return b.Canvas().PixelAt(50, 15); };
+  auto onScreen = [&] { return host.ComposeCanvas().PixelAt(o.x + 50, o.y + 15); };
+  Mouse(WM_MOUSEMOVE, At(b, 10, 10));
+  EXPECT_EQ(RunningCrossFades(), 1);
+  EXPECT_EQ(onScreen(), kFrameColours[0]);  // the fade, not the drawing, brings the new look
+  // The fade's ticks, stepped by hand: normal to hovered in five steps of 51.
+  for (int step = 1; step <= 2; ++step) {
+    ASSERT_TRUE(StepCrossFade(&b, 1));
+    EXPECT_TRUE(Near(shown(), Blended(kFrameColours[0], kFrameColours[1], 51 * step)))
+        << step << " " << std::hex << shown();
+    EXPECT_EQ(onScreen(), shown());
+  }
+  // Pressed halfway: the fade starts again from the look on the screen towards frame 3.
+  const Argb midway = shown();
+  Mouse(WM_LBUTTONDOWN, At(b, 10, 10));
+  EXPECT_EQ(RunningCrossFades(), 1);
+  for (int step = 1; step <= 5; ++step) {
+    ASSERT_TRUE(StepCrossFade(&b, 1));
+    EXPECT_TRUE(Near(shown(), Blended(midway, kFrameColours[2], 51 * step)))
+        << step << " " << std::hex << shown();
+    EXPECT_EQ(onScreen(), shown());
+  }
+  EXPECT_FALSE(StepCrossFade(&b, 1));
+  EXPECT_EQ(FrameShown(b), 3);
 }
 
 TEST_F(ButtonTest, AStripOfFewerThanThreeFramesOrNoSkinMakesNoButton) {

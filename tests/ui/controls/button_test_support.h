@@ -71,9 +71,12 @@ inline std::vector<std::uint8_t> FixtureBytes(const std::string& name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Lets every running cross-fade finish, so canvases hold their final looks.
-inline bool SettleFades() {
-  return PumpUntil([] { return RunningCrossFades() == 0; }, 5000);
+// Lets every running cross-fade end on its real timer, so canvases hold their final looks.
+inline ::testing::AssertionResult SettleFades() {
+  ::testing::AssertionResult settled =
+      PumpUntil([] { return RunningCrossFades() == 0; }, "every cross-fade to end");
+  if (!settled) settled << " (" << RunningCrossFades() << " still running)";
+  return settled;
 }
 
 // The smallest rectangle holding every pixel whose alpha is above `threshold`.
@@ -90,15 +93,6 @@ inline UiRect InkBox(const UiCanvas& canvas, int threshold = 0) {
   }
   if (right < 0) return {};
   return {left, top, right - left + 1, bottom - top + 1};
-}
-
-// Colours match within a small tolerance per channel.
-inline bool Near(Argb a, Argb b, int tolerance = 3) {
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d > tolerance || d < -tolerance) return false;
-  }
-  return true;
 }
 
 }  // namespace voru::testing_support

@@ -29,7 +29,7 @@ namespace {
 using testing_support::FixtureBytes;
 using testing_support::MakeTopLevel;
 using testing_support::Near;
-using testing_support::PumpFor;
+using testing_support::PumpPending;
 using testing_support::PumpUntil;
 
 // The root of Build(): an icon item, an item with a submenu, a separator, a disabled item and
@@ -426,7 +426,7 @@ TEST_F(MenuTest, AHandlerMayOpenAWindowAndTheMenuAgain) {
     dialog = MakeTopLevel(120, 80, L"VoruMenuTestDialog");
     ShowWindow(dialog, SW_SHOW);
     SetForegroundWindow(dialog);
-    PumpFor(50);
+    PumpPending();
     menu.Popup(1, owner, 150, 150);
   });
   ASSERT_TRUE(Open());
@@ -824,7 +824,7 @@ TEST_F(MenuTest, ResetAndDestructionCloseAnOpenMenu) {
   ASSERT_EQ(own->PendingSubmenu(), 2);
   own.reset();
   EXPECT_FALSE(IsWindow(window));
-  PumpFor(700);
+  EXPECT_TRUE(PumpPending());  // a stale tick of the pending submenu finds nothing to open
 }
 
 TEST_F(MenuTest, AnOwnerClosingTakesTheOpenMenuDown) {
@@ -837,7 +837,7 @@ TEST_F(MenuTest, AnOwnerClosingTakesTheOpenMenuDown) {
   EXPECT_EQ(menu.LevelWindow(1), nullptr);
   EXPECT_EQ(menu.LevelWindow(2), nullptr);
   EXPECT_FALSE(menu.IsOpen());
-  PumpFor(100);
+  EXPECT_TRUE(PumpPending());
   menu.Close();
   EXPECT_FALSE(menu.Popup(1, owner, 100, 100)) << "no owner window";
   EXPECT_TRUE(chosen.empty());
@@ -1043,7 +1043,11 @@ TEST_F(MenuTest, AShowcaseMenuWithEveryKindOfItem) {
         path, {620, 440}, backdrop, host.ComposeCanvas(),
         {{menu.LevelWindow(1), menu.LevelCanvas(1)}, {menu.LevelWindow(2), menu.LevelCanvas(2)}}));
   }
-  if (const char* hold = std::getenv("VORU_MENU_HOLD_MS")) PumpFor(std::atoi(hold));
+  if (const char* hold = std::getenv("VORU_MENU_HOLD_MS")) {  // time for a screen grab
+    const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(std::atoi(hold));
+    PumpUntil([&] { return GetTickCount64() >= end; }, "the end of the hold",
+              std::atoi(hold) + 1000);
+  }
   menu.Close();
   DestroyWindow(backdrop);
 }

@@ -156,7 +156,7 @@ TEST_F(PictureTest, AThreeFrameGifStepsWithItsOwnDelaysAndStartsAgain) {
         if (p.FrameIndex() != seen.back()) seen.push_back(p.FrameIndex());
         return seen.size() >= 4;
       },
-      10000));
+      "three frames on the real timer"));
   EXPECT_EQ(seen, (std::vector<int>{2, 3, 1, 2}));
   // Hidden, it stops; shown, it goes on from where it was, with that frame's delay.
   p.Visible(false);

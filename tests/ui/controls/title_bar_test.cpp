@@ -7,6 +7,7 @@ namespace voru {
 namespace {
 
 using testing_support::MakeTopLevel;
+using testing_support::PumpPending;
 using testing_support::PumpUntil;
 using testing_support::SettleFades;
 
@@ -126,7 +127,7 @@ TEST_F(TitleBarTest, EachCaptionButtonCallsTheHandlerWhichCanStopTheDefault) {
     EXPECT_EQ(calls.back(), (Call{hwnd, flag}));
   }
   EXPECT_EQ(calls.size(), 6u);
-  PumpUntil([] { return false; }, 300);
+  ASSERT_TRUE(PumpPending());
   EXPECT_TRUE(IsWindow(hwnd));  // the handler answered 1 every time
   EXPECT_FALSE(IsZoomed(hwnd));
   EXPECT_FALSE(IsIconic(hwnd));
@@ -139,18 +140,20 @@ TEST_F(TitleBarTest, WithoutTheHandlerButtonsMaximiseRestoreMinimiseAndClose) {
   ASSERT_NE(bar, nullptr);
   ShowWindow(hwnd, SW_SHOWNOACTIVATE);
   Click(*bar, kCaptionMaximise);
-  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(hwnd) != FALSE; }));
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(hwnd) != FALSE; }, "the window to maximise"));
   // The bar follows the window's new width, with the restore button in place of maximise.
-  ASSERT_TRUE(PumpUntil([&] { return bar->Width() == host.ClientSize().width; }));
+  ASSERT_TRUE(PumpUntil([&] { return bar->Width() == host.ClientSize().width; },
+                        "the bar to take the window's new width"))
+      << bar->Width() << " " << host.ClientSize().width;
   EXPECT_GT(bar->Width(), 400);
   Click(*bar, kCaptionMaximise);
-  ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(hwnd); }));
+  ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(hwnd); }, "the window to be restored"));
   Click(*bar, kCaptionMinimise);
-  ASSERT_TRUE(PumpUntil([&] { return IsIconic(hwnd) != FALSE; }));
+  ASSERT_TRUE(PumpUntil([&] { return IsIconic(hwnd) != FALSE; }, "the window to minimise"));
   ShowWindow(hwnd, SW_RESTORE);
-  PumpUntil([] { return false; }, 100);
+  ASSERT_TRUE(PumpUntil([&] { return !IsIconic(hwnd); }, "the window to come back"));
   Click(*bar, kCaptionClose);
-  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }));
+  ASSERT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }, "the window to close"));
   EXPECT_EQ(calls.size(), 4u);
 }
 
@@ -169,7 +172,7 @@ TEST_F(TitleBarTest, ReleasingAwayFromAPressedButtonClicksNothingAndRedrawsItNor
   Mouse(WM_MOUSEMOVE, At(*bar, 5, 200));
   Mouse(WM_LBUTTONUP, At(*bar, 5, 200));  // over no control
   ASSERT_TRUE(SettleFades());
-  PumpUntil([] { return false; }, 200);
+  ASSERT_TRUE(PumpPending());
   EXPECT_TRUE(IsWindow(hwnd));
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(bar->PressedButton(), 0);
@@ -188,9 +191,9 @@ TEST_F(TitleBarTest, DoubleClicksOnTheTitleToggleMaximisationAndAPressDragsTheWi
   EXPECT_EQ(GetCapture(), nullptr);
   Mouse(WM_LBUTTONUP, title);
   Mouse(WM_LBUTTONDBLCLK, title);
-  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(hwnd) != FALSE; }));
+  ASSERT_TRUE(PumpUntil([&] { return IsZoomed(hwnd) != FALSE; }, "the window to maximise"));
   Mouse(WM_LBUTTONDBLCLK, title);
-  ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(hwnd); }));
+  ASSERT_TRUE(PumpUntil([&] { return !IsZoomed(hwnd); }, "the window to be restored"));
   EXPECT_TRUE(calls.empty());
 }
 

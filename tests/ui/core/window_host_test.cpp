@@ -2,6 +2,7 @@
 #include <atomic>
 #include <thread>
 
+#include "ui/core/timer_ids.h"
 #include "ui/core/title_bar_seam.h"
 #include "ui/draw/embedded_pictures.h"
 #include "ui/draw/graphics.h"
@@ -205,6 +206,27 @@ TEST_F(ComposeTest, AHoverChangeComposesOnlyTheControlsItTouches) {
             static_cast<std::uint64_t>((60 + 6 + 5) * (70 + 6 + 5)));
 }
 
+// Starts a fade to a green picture or to a blue colour on a window of 200 x 150.
+void StartFade(UiWindow& host, bool picture, const UiImage& green) {
+  if (picture) {
+    host.BackImage(green.get());
+  } else {
+    host.BackColour(0xFF0000FF);
+  }
+}
+
+UiImage GreenPicture() {
+  UiImage image = NewBitmap(40, 30);
+  UiGraphics g = GraphicsFromImage(image.get());
+  GraphicsClear(g.get(), 0xFF00FF00);
+  return image;
+}
+
+// Red is the old background's share: both new backgrounds have none.
+int Red(Argb pixel) {
+  return static_cast<int>((pixel >> 16) & 0xFF);
+}
+
 class FadeTest : public ::testing::TestWithParam<std::tuple<bool, std::optional<int>, int>> {};
 
 // The test drives the fade's ticks itself (the timer's own ticks are never dispatched here)
@@ -214,39 +236,23 @@ TEST_P(FadeTest, EachTickBringsTheNewBackgroundFurtherInUntilItIsFullyIn) {
   HWND hwnd = MakeTopLevel(200, 150);
   UiWindow host;
   ASSERT_TRUE(host.Attach(hwnd, Options(0, alpha)));
-  UiImage image = NewBitmap(40, 30);
-  {
-    UiGraphics g = GraphicsFromImage(image.get());
-    GraphicsClear(g.get(), 0xFF00FF00);
-  }
-  const Argb before = host.ComposeCanvas().PixelAt(100, 75);
-  if (picture) {
-    host.BackImage(image.get());
-  } else {
-    host.BackColour(0xFF0000FF);
-  }
-  ASSERT_TRUE(host.Fading());
-  std::vector<Argb> steps{before};
-  while (host.Fading() && steps.size() <= 100) {
+  const UiImage green = GreenPicture();
+  std::vector<Argb> seen{host.BaseCanvas().PixelAt(100, 75)};  // the old background
+  StartFade(host, picture, green);
+  // The host's own timer message, one tick at a time.
+  for (int tick = 1; tick <= ticks; ++tick) {
+    ASSERT_TRUE(host.Fading()) << "ended before tick " << tick;
     SendMessageW(hwnd, WM_TIMER, kTimerBackgroundFade, 0);
-    steps.push_back(host.ComposeCanvas().PixelAt(100, 75));
+    seen.push_back(host.BaseCanvas().PixelAt(100, 75));
   }
-  EXPECT_EQ(static_cast<int>(steps.size()) - 1, ticks);
-  // Every tick gives the new colour a larger share of the pixel (a share is independent of the
-  // pixel's alpha, which two translucent layers raise during the fade), and the last one
-  // leaves only the new background.
-  const int newShift = picture ? 8 : 0;  // green picture or blue colour
-  auto share = [&](Argb p) {
-    const double part = (p >> newShift) & 0xFF;
-    const double all = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF);
-    return all > 0 ? part / all : 0.0;
-  };
-  for (std::size_t i = 1; i < steps.size(); ++i)
-    EXPECT_GT(share(steps[i]), share(steps[i - 1])) << "tick " << i << std::hex << " " << steps[i];
-  const int full = alpha.value_or(255);
-  EXPECT_EQ(steps.back() >> 24, static_cast<Argb>(full));
-  EXPECT_EQ(steps.back() & 0xFF, picture ? 0u : static_cast<Argb>(full));  // blue, premultiplied
-  EXPECT_EQ((steps.back() >> 8) & 0xFF, picture ? static_cast<Argb>(full) : 0u);  // green
+  EXPECT_FALSE(host.Fading());
+  // Every tick shows less of the old background, and the last one shows only the new one.
+  EXPECT_GT(Red(seen.front()), 0);
+  for (std::size_t i = 1; i < seen.size(); ++i)
+    EXPECT_LT(Red(seen[i]), Red(seen[i - 1])) << "tick " << i;
+  const Argb full = static_cast<Argb>(alpha.value_or(255));
+  EXPECT_EQ(seen.back(), picture ? (full << 24 | full << 8) : (full << 24 | full))
+      << std::hex << seen.back();
   if (!picture) {
     EXPECT_EQ(host.ThemeColour(), RGB(0, 0, 255));
   }
@@ -267,6 +273,17 @@ class AnsweringControl : public RecordingControl {
     return event == 4242 ? static_cast<int>(wparam) + 1 : 0;
   }
 };
+
+TEST(WindowFade, OnItsOwnTimerTheBackgroundFadeEndsOnTheNewBackground) {
+  HWND hwnd = MakeTopLevel(200, 150);
+  UiWindow host;
+  ASSERT_TRUE(host.Attach(hwnd, Options(0, 255)));
+  const UiImage green = GreenPicture();
+  StartFade(host, true, green);
+  ASSERT_TRUE(PumpUntil([&] { return !host.Fading(); }, "the background fade to end"));
+  EXPECT_EQ(host.BaseCanvas().PixelAt(100, 75), 0xFF00FF00u);
+  DestroyWindow(hwnd);
+}
 
 TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
   Open(300, 200, Options(0));
@@ -292,14 +309,16 @@ TEST_F(ComposeTest, PrivateMessagesFromAWorkerAreAppliedOnTheUiThread) {
     PostMessageW(hwnd, kMsgRefresh, 0, 0);
     done = true;
   });
-  ASSERT_TRUE(PumpUntil([&] { return done.load(); }));
+  ASSERT_TRUE(PumpUntil([&] { return done.load(); }, "the worker's messages"));
   worker.join();
   // The posted messages may still wait behind the sent ones: run until none is left and the
   // colour fade they start has ended.
-  PumpUntil([&] {
-    MSG waiting;
-    return !host.Fading() && !PeekMessageW(&waiting, hwnd, 0, 0, PM_NOREMOVE);
-  });
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        MSG waiting;
+        return !host.Fading() && !PeekMessageW(&waiting, hwnd, 0, 0, PM_NOREMOVE);
+      },
+      "the posted messages and the colour fade they start"));
   EXPECT_EQ(handlerThread, GetCurrentThreadId());
   EXPECT_EQ(handlerWparam, 6);
   EXPECT_EQ(eventAnswer, 7);  // the control's own answer, the handler's is not the message's

@@ -1,7 +1,8 @@
 // Real top-level windows with a host attached, and a control that records what it receives.
 //
 // Tests drive the windows with real messages (SendMessageW of mouse, key, activation and
-// private messages) and pump the thread's queue for timers and posted events.
+// private messages) and pump the thread's queue for timers and posted events, always until a
+// condition and within a bound (README: "Writing window tests").
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "pump_until.h"
 #include "ui/core/control.h"
 #include "ui/core/window.h"
 
@@ -69,26 +71,24 @@ class RecordingControl : public UiControl {
   Argb colour_;
 };
 
-// Pumps this thread's messages until `done` or the time limit; true when done.
-inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 3000) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(limitMs);
-  while (!done()) {
-    if (GetTickCount64() > end) return false;
-    MSG msg;
-    // One message at a time, so that a state between two timer ticks is seen even when a
-    // loaded machine lets several ticks fall due at once.
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-      continue;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+// Colours match within a small tolerance per channel.
+inline bool Near(Argb a, Argb b, int tolerance = 3) {
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > tolerance || d < -tolerance) return false;
   }
   return true;
 }
 
-inline void PumpFor(int ms) {
-  PumpUntil([] { return false; }, ms);
+// What a cross-fade step at `alpha` shows: the new look blended over the old one.
+inline Argb Blended(Argb oldLook, Argb newLook, int alpha) {
+  Argb out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const int o = static_cast<int>((oldLook >> shift) & 0xFF);
+    const int n = static_cast<int>((newLook >> shift) & 0xFF);
+    out |= static_cast<Argb>(o + (n - o) * alpha / 255) << shift;
+  }
+  return out;
 }
 
 inline HWND MakeTopLevel(int width, int height, const wchar_t* className = L"VoruHostTest") {
