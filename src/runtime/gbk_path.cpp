@@ -46,13 +46,6 @@ std::string ExtensionOfPath(std::string_view path) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-bool IsAbsolutePath(std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-    return true;
-  return !path.empty() && (path[0] == '\\' || path[0] == '/');
-}
-
 std::string AsciiLower(std::string_view text) {
   std::string out(text);
   ForEachSingleByte(text, [&](size_t i, unsigned char c) {

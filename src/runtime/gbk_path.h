@@ -18,8 +18,6 @@ std::string FolderOfPath(std::string_view path);
 std::string FileNameOfPath(std::string_view path);
 // The extension of the file name part with its dot (".lnk"), empty when it has none.
 std::string ExtensionOfPath(std::string_view path);
-// True for "C:\...", "C:/...", "\\server\..." and "\..." (rooted); false for "data\x".
-bool IsAbsolutePath(std::string_view path);
 // ASCII letters folded to lower case, double-byte characters kept.
 std::string AsciiLower(std::string_view text);
 

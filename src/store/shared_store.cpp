@@ -3,7 +3,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include "store/store_file.h"
+#include "base/files.h"
 
 namespace voru::store {
 
@@ -111,7 +111,7 @@ bool SharedStore::WriteLocked() {
     return true;
   }
   auto file = std::make_shared<const std::string>(SerializeStore(FormatOf(kind_), records_));
-  if (!ReplaceFileAtomically(path_, *file)) return false;
+  if (!base::ReplaceFileAtomically(path_, *file)) return false;
   RebaseRecords(records_, file);
   writtenSize_ = file->size();
   pendingBytes_ = 0;
@@ -156,13 +156,13 @@ Registry& TheRegistry() {
 }
 
 std::shared_ptr<SharedStore> LoadStore(const std::string& path) {
-  std::shared_ptr<const std::string> bytes;
-  switch (ReadWholeFile(path, bytes)) {
-    case ReadStatus::kMissing:
+  auto bytes = std::make_shared<std::string>();
+  switch (base::ReadWholeFile(path, *bytes)) {
+    case base::ReadStatus::kMissing:
       return std::make_shared<SharedStore>(path, ParsedFile{}, 0);
-    case ReadStatus::kFailed:
+    case base::ReadStatus::kFailed:
       return nullptr;
-    case ReadStatus::kRead:
+    case base::ReadStatus::kRead:
       break;
   }
   std::optional<ParsedFile> parsed = ParseStoreFile(bytes);
@@ -173,7 +173,7 @@ std::shared_ptr<SharedStore> LoadStore(const std::string& path) {
 }  // namespace
 
 intptr_t OpenStore(const std::string& path) {
-  const std::string key = CanonicalKey(path);
+  const std::string key = base::CanonicalKey(path);
   if (key.empty()) return 0;
   Registry& registry = TheRegistry();
   // The file is read under the registry lock so that two first opens of one file cannot

@@ -11,9 +11,6 @@ TEST(GbkPath, PiecesOfPaths) {
   EXPECT_EQ(FileNameOfPath("C:\\Docs\\report.txt"), "report.txt");
   EXPECT_EQ(ExtensionOfPath("C:\\a.b\\Report.LNK"), ".LNK");
   EXPECT_EQ(ExtensionOfPath("C:\\a.b\\run"), "");
-  EXPECT_TRUE(IsAbsolutePath("C:\\x"));
-  EXPECT_TRUE(IsAbsolutePath("\\\\server\\share"));
-  EXPECT_FALSE(IsAbsolutePath("data\\config.ini"));
   EXPECT_EQ(AsciiLower("A\xC9\x41.LNK"), "a\xC9\x41.lnk");
 }
 
