@@ -3,7 +3,9 @@
 namespace voru {
 namespace {
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsLeadByte(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
 
 // Calls visit(position, byte) for every single-byte character, skipping double-byte ones.
 template <typename Visit>
@@ -44,6 +46,22 @@ std::string ExtensionOfPath(std::string_view path) {
     if (c == '.') dot = i;
   });
   return dot == std::string::npos ? std::string() : name.substr(dot);
+}
+
+std::string WithoutForbiddenNameCharacters(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  size_t kept = 0;  // bytes of `name` before `kept` are decided
+  ForEachSingleByte(name, [&](size_t i, unsigned char c) {
+    out.append(name.substr(kept, i - kept));  // double-byte characters before this one
+    kept = i + 1;
+    if (c >= 0x20 &&
+        std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) == std::string_view::npos) {
+      out.push_back(static_cast<char>(c));
+    }
+  });
+  out.append(name.substr(kept));
+  return out;
 }
 
 std::string AsciiLower(std::string_view text) {
