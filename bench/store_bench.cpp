@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "store/data_store.h"
-#include "store/store_file.h"
+#include "base/files.h"
 #include "store_test_support.h"
 
 namespace {
@@ -138,12 +138,12 @@ int main(int argc, char** argv) {
 
   // 2. a drop of 1,000 files through one handle
   const std::string dropped = folder.Path("drop.dat");
-  const auto before = voru::store::GetWriteCounters();
+  const auto before = voru::base::GetWriteCounters();
   if (!Drop(dropped, 1000, icons)) {
     std::printf("the drop failed\n");
     return 1;
   }
-  const auto after = voru::store::GetWriteCounters();
+  const auto after = voru::base::GetWriteCounters();
   const double finalSize = static_cast<double>(ReadWhole(dropped).size());
   const double written = static_cast<double>(after.bytes - before.bytes);
   std::printf("drop of 1000 files through one handle\n");

@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "data/config.h"
+#include "data/item_store.h"
 #include "panel/main_window.h"
 #include "runtime/convert.h"
 #include "runtime/files.h"
@@ -68,6 +69,8 @@ void LoadSharedValues() {
 
 void Teardown() {
   DestroyMainWindowObjects();
+  // Store changes whose closing write failed are still held in memory: last chance to write.
+  WriteHeldStoreChanges();
   MessageFrameImage.reset();
   DialogFrameImage.reset();
   DialogButtonImage.reset();

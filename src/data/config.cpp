@@ -1,11 +1,11 @@
 #include "data/config.h"
 
-#include <shlobj.h>
+#include <algorithm>
+#include <climits>
 
 #include "runtime/convert.h"
 #include "runtime/files.h"
 #include "runtime/ini.h"
-#include "runtime/text.h"
 
 namespace voru::config {
 namespace {
@@ -16,8 +16,21 @@ std::string Read(const char* section, const char* key, const char* fallback = ""
 void Write(const char* section, const char* key, const std::string& value) {
   IniWrite(kConfigFile, section, key, value);
 }
-int64_t ReadNumber(const char* section, const char* key) {
-  return ToInteger(Read(section, key));
+// Every stored number has the range its key allows; a value outside it (typed by hand, or
+// written by a damaged program) is clamped, never narrowed into some other value.
+struct Range {
+  int64_t low, high;
+};
+constexpr Range kHandleRange{INT64_MIN, INT64_MAX};
+constexpr Range kCoordinateRange{-32768, 32767};  // what a window position can be
+constexpr Range kSizeRange{0, 32767};
+constexpr Range kAlphaRange{0, 255};
+constexpr Range kColourRange{0, 0xFFFFFF};
+constexpr Range kPositionRange{0, INT_MAX};
+constexpr Range kProcessIdRange{0, 0xFFFFFFFF};
+
+int64_t ReadNumber(const char* section, const char* key, Range range, const char* fallback = "") {
+  return std::clamp(ToInteger(Read(section, key, fallback)), range.low, range.high);
 }
 bool ReadFlag(const char* section, const char* key) {
   return Read(section, key) == "yes";
@@ -32,7 +45,7 @@ HWND ToHwnd(int64_t value) {
 }  // namespace
 
 HWND MainWindowHandle() {
-  return ToHwnd(ReadNumber("Windows", "Hwnd"));
+  return ToHwnd(ReadNumber("Windows", "Hwnd", kHandleRange));
 }
 
 void SetMainWindowHandle(HWND hwnd) {
@@ -40,8 +53,11 @@ void SetMainWindowHandle(HWND hwnd) {
 }
 
 WindowBounds StoredWindowLocation() {
-  auto get = [](const char* key) { return static_cast<int>(ReadNumber("WindowLocation", key)); };
-  return {get("Left"), get("Top"), get("Width"), get("Height")};
+  auto get = [](const char* key, Range range) {
+    return static_cast<int>(ReadNumber("WindowLocation", key, range));
+  };
+  return {get("Left", kCoordinateRange), get("Top", kCoordinateRange), get("Width", kSizeRange),
+          get("Height", kSizeRange)};
 }
 
 WindowBounds PlaceMainWindow(const WindowBounds& stored, SIZE screen) {
@@ -67,10 +83,10 @@ void SetBackgroundImage(const std::string& path) {
   Write("WindowSkin", "Bkg", path);
 }
 uint32_t BackgroundColour() {
-  return static_cast<uint32_t>(ReadNumber("WindowSkin", "Color")) & 0xFFFFFF;
+  return static_cast<uint32_t>(ReadNumber("WindowSkin", "Color", kColourRange));
 }
 int WindowAlpha() {
-  return static_cast<int>(ToInteger(Read("WindowSkin", "Alpah", "255")));
+  return static_cast<int>(ReadNumber("WindowSkin", "Alpah", kAlphaRange, "255"));
 }
 void SetWindowAlpha(int alpha) {
   Write("WindowSkin", "Alpah", NumberToText(alpha));
@@ -90,7 +106,7 @@ void SetLeaveAfterLaunch(bool on) {
 }
 
 int SelectedCategory() {
-  return static_cast<int>(ReadNumber("Buttongroup", "Selectcategory"));
+  return static_cast<int>(ReadNumber("Buttongroup", "Selectcategory", kPositionRange));
 }
 void SetSelectedCategory(int position) {
   Write("Buttongroup", "Selectcategory", NumberToText(position));
@@ -111,18 +127,14 @@ void SetThumbnailTime(const std::string& time) {
 }
 
 int64_t WebBrowserProcessId() {
-  return ReadNumber("WebBrowser", "Webpid");
+  return ReadNumber("WebBrowser", "Webpid", kProcessIdRange);
 }
 HWND WebBrowserWindow() {
-  return ToHwnd(ReadNumber("WebBrowser", "Webhwnd"));
+  return ToHwnd(ReadNumber("WebBrowser", "Webhwnd", kHandleRange));
 }
 
 std::string UserAppDataFolder() {
-  wchar_t buffer[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_APPDATA, FALSE)) return {};
-  std::string folder = Narrow(buffer);
-  while (!folder.empty() && folder.back() == '\\') folder.pop_back();
-  return folder;
+  return UserFolder(UserFolderKind::kAppData);
 }
 
 std::string UserRecordFile() {

@@ -2,9 +2,11 @@
 // their defaults, in one place.
 //
 // Nothing is cached: each getter reads the file and each setter writes it at once (through the
-// form runtime's INI functions, which replace the file atomically). Flags are on only when the
-// value is exactly "yes"; numbers are decimal text, and an empty or malformed number reads as
-// 0. Relative paths are anchored to the program's own folder. Any thread may call these.
+// form runtime's INI functions, which replace the file atomically and refuse a value holding a
+// line break). Flags are on only when the value is exactly "yes"; numbers are decimal text, an
+// empty or malformed number reads as 0, and a number outside its key's range reads as the
+// nearest end of that range. Relative paths are anchored to the program's own folder. Any
+// thread may call these.
 #pragma once
 
 #include <windows.h>
@@ -25,7 +27,8 @@ void SetMainWindowHandle(HWND hwnd);
 struct WindowBounds {
   int left = 0, top = 0, width = 0, height = 0;
 };
-// The stored values as they are (0 where absent).
+// The stored values (0 where absent); left and top within -32768..32767, width and height
+// within 0..32767.
 WindowBounds StoredWindowLocation();
 // The placement rule: width at least 800, height at least 600, a left or top below 1 centres
 // the window on that axis of the screen (halves truncated).
@@ -35,8 +38,8 @@ void SaveWindowLocation(const RECT& outer);
 // [WindowSkin]
 std::string BackgroundImage();  // Bkg, default "res\bkg.jpg"
 void SetBackgroundImage(const std::string& path);
-uint32_t BackgroundColour();  // Color, a Windows colour number; default 0 (black)
-int WindowAlpha();            // Alpah (sic), 0..255 as stored; default 255
+uint32_t BackgroundColour();  // Color, a Windows colour number 0..0xFFFFFF; default 0 (black)
+int WindowAlpha();            // Alpah (sic), 0..255; default 255
 void SetWindowAlpha(int alpha);
 
 // [Applied]
@@ -45,7 +48,7 @@ void SetBossKeyEnabled(bool on);
 bool LeaveAfterLaunch();  // Automaticallywithdraw
 void SetLeaveAfterLaunch(bool on);
 
-// [Buttongroup] Selectcategory: 1-based position, 0 none.
+// [Buttongroup] Selectcategory: 1-based position, 0 none (never negative).
 int SelectedCategory();
 void SetSelectedCategory(int position);
 
@@ -58,11 +61,12 @@ std::string ThumbnailTime();
 void SetThumbnailTime(const std::string& time);
 
 // [WebBrowser]: written by the web browser program.
-int64_t WebBrowserProcessId();
+int64_t WebBrowserProcessId();  // 0..0xFFFFFFFF
 HWND WebBrowserWindow();
 
 // The per-user record file: UserAppDataFolder() + "\Vexora\config.ini", section record,
-// key log; "0000" once the first run has been done.
+// key log; "0000" once the first run has been done. Tests redirect the folder with
+// VORU_TEST_APPDATA (runtime/files.h, UserFolder).
 std::string UserAppDataFolder();  // no trailing backslash; empty when unknown
 std::string UserRecordFile();     // empty when the folder is unknown
 bool FirstRunDone();

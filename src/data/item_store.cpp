@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "base/files.h"
 #include "store/data_store.h"
 
 namespace voru {
@@ -67,21 +68,22 @@ int VisitItem(intptr_t context, const char* name, const uint8_t* icon) {
 }  // namespace
 
 StoreHandle StoreHandle::Open(std::string_view path) {
-  return StoreHandle(OpenDatabase(std::string(path).c_str()));
+  return StoreHandle(OpenDatabase(base::AnchorPath(path).c_str()));
 }
 
 StoreHandle::StoreHandle(StoreHandle&& other) noexcept : handle_(std::exchange(other.handle_, 0)) {}
 
 StoreHandle& StoreHandle::operator=(StoreHandle&& other) noexcept {
   if (this != &other) {
-    Close();
+    (void)Close();
     handle_ = std::exchange(other.handle_, 0);
   }
   return *this;
 }
 
 StoreHandle::~StoreHandle() {
-  Close();
+  // A failed write is held by data.dll (see the header): nothing is lost by not reporting it.
+  (void)Close();
 }
 
 bool StoreHandle::Close() {
@@ -173,6 +175,35 @@ bool StoreHandle::ModifyItem(int item, const ItemRecord& changes) {
 
 bool StoreHandle::DeleteItem(int item) {
   return Deleteaformitem(handle_, item) == 1;
+}
+
+bool MoveItem(std::string_view fromList, int position, std::string_view toList) {
+  ItemRecord item;
+  {
+    StoreHandle from = StoreHandle::Open(fromList);
+    if (!from || position < 1 || position > from.Count()) return false;
+    item = from.Item(position);
+  }
+  item.kind = 0;
+
+  StoreHandle to = StoreHandle::Open(toList);
+  const int added = to ? to.AddItem(item) : 0;
+  if (added == 0) return false;
+  if (!to.Close()) {
+    // Not on the disk: take the copy out again (data.dll holds the target's unwritten state),
+    // so that a later write of the target does not add it behind the user's back.
+    StoreHandle undo = StoreHandle::Open(toList);
+    if (undo && undo.Count() == added) undo.DeleteItem(added);
+    return false;
+  }
+
+  StoreHandle from = StoreHandle::Open(fromList);
+  if (!from || !from.DeleteItem(position)) return false;  // in both lists: nothing lost
+  return from.Close();
+}
+
+bool WriteHeldStoreChanges() {
+  return FlushDatabases() == 1;
 }
 
 }  // namespace voru

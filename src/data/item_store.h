@@ -4,11 +4,18 @@
 // StoreHandle: the program's one way into data.dll.
 //
 // Callers above this file never see a raw block or a length prefix: texts come out as GBK
-// std::string, icons as PNG bytes, and both go in as views. A StoreHandle owns one handle of the
-// store and closes it when it goes out of scope; Close() does the same and says whether the
-// store could write what was changed. Move-only. A handle belongs to the operation that opened
-// it and may be used on any one thread at a time; several handles, on any threads, may be open
-// on one file at once (the store shares them).
+// std::string, icons as PNG bytes, and both go in as views. A relative store path is anchored
+// to the program's own folder, as the settings file is (data.dll itself would take the
+// working directory, which a start through the Run value or a shortcut does not set to it).
+//
+// Closing. data.dll batches changes and writes them at the latest when the handle closes, so
+// a change call's success does not yet mean the change is on the disk: Close() says that. A
+// handle that changed something is closed with Close() and its result looked at; the
+// destructor closes a handle still open too (for reads and early returns), and a write that
+// fails there is not lost but held by data.dll, written by the next close of that file or by
+// WriteHeldStoreChanges() at the program's end. Move-only. A handle belongs to the operation
+// that opened it and may be used on any one thread at a time; several handles, on any threads,
+// may be open on one file at once (the store shares them).
 #pragma once
 
 #include <cstdint>
@@ -53,8 +60,9 @@ class StoreHandle {
 
   bool valid() const { return handle_ > 0; }
   explicit operator bool() const { return valid(); }
-  // Closes the handle; false when it was not open or the store failed to write.
-  bool Close();
+  // Closes the handle and writes what is unwritten; true only when everything changed is on
+  // the disk (false when it was not open or the write failed).
+  [[nodiscard]] bool Close();
 
   int Count() const;  // categories or items
 
@@ -90,5 +98,16 @@ class StoreHandle {
   explicit StoreHandle(intptr_t handle) : handle_(handle) {}
   intptr_t handle_ = 0;
 };
+
+// Moves item `position` of the list store `fromList` to the end of the list store `toList`
+// (as kind 0, like every item copied between categories). The target is written to the disk
+// first and the item leaves the source only after that write succeeded, so no failure loses
+// the item: when the target cannot be written the copy is taken out of it again and the item
+// stays where it was. True when the item is in the target and gone from the source, on disk.
+bool MoveItem(std::string_view fromList, int position, std::string_view toList);
+
+// Writes the changes data.dll still holds after failed writes (see "Closing"); true when
+// nothing is left unwritten. The program calls it at its end.
+bool WriteHeldStoreChanges();
 
 }  // namespace voru

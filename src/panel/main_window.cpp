@@ -1,6 +1,7 @@
 #include "panel/main_window.h"
 
 #include "data/config.h"
+#include "panel/categories.h"
 #include "runtime/system.h"
 
 namespace voru {
@@ -18,6 +19,7 @@ void CreateMainWindow(Form& form) {
 bool SaveMainWindow(Form& form) {
   RECT outer;
   if (GetWindowRect(form.Hwnd(), &outer)) config::SaveWindowLocation(outer);
+  config::SetSelectedCategory(CurrentCategory);
   return true;  // closing is never refused
 }
 
@@ -28,6 +30,7 @@ Form& MainForm() {
     auto* f = new Form(800, 600, "岚舟桌面", 50, 50);
     f->SetClassName(kMainWindowClass);
     f->onCreated = CreateMainWindow;
+    f->onFirstActivated = [](Form&) { FillCategoryStrip(); };
     f->onCanClose = SaveMainWindow;
     return f;
   }();

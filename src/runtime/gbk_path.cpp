@@ -3,7 +3,9 @@
 namespace voru {
 namespace {
 
-bool IsLeadByte(unsigned char c) { return c >= 0x81 && c <= 0xFE; }
+bool IsLeadByte(unsigned char c) {
+  return c >= 0x81 && c <= 0xFE;
+}
 
 // Calls visit(position, byte) for every single-byte character, skipping double-byte ones.
 template <typename Visit>
@@ -46,11 +48,20 @@ std::string ExtensionOfPath(std::string_view path) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-bool IsAbsolutePath(std::string_view path) {
-  if (path.size() >= 2 && path[1] == ':' &&
-      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
-    return true;
-  return !path.empty() && (path[0] == '\\' || path[0] == '/');
+std::string WithoutForbiddenNameCharacters(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  size_t kept = 0;  // bytes of `name` before `kept` are decided
+  ForEachSingleByte(name, [&](size_t i, unsigned char c) {
+    out.append(name.substr(kept, i - kept));  // double-byte characters before this one
+    kept = i + 1;
+    if (c >= 0x20 &&
+        std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) == std::string_view::npos) {
+      out.push_back(static_cast<char>(c));
+    }
+  });
+  out.append(name.substr(kept));
+  return out;
 }
 
 std::string AsciiLower(std::string_view text) {

@@ -18,9 +18,11 @@ std::string FolderOfPath(std::string_view path);
 std::string FileNameOfPath(std::string_view path);
 // The extension of the file name part with its dot (".lnk"), empty when it has none.
 std::string ExtensionOfPath(std::string_view path);
-// True for "C:\...", "C:/...", "\\server\..." and "\..." (rooted); false for "data\x".
-bool IsAbsolutePath(std::string_view path);
 // ASCII letters folded to lower case, double-byte characters kept.
 std::string AsciiLower(std::string_view text);
+// The text without the characters a Windows file name forbids: \ / : * ? " < > | and the
+// control characters below 0x20. Double-byte characters are kept whole, also those whose
+// second byte looks like one of these.
+std::string WithoutForbiddenNameCharacters(std::string_view name);
 
 }  // namespace voru

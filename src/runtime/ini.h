@@ -16,7 +16,9 @@ namespace voru {
 // The value, or the default when the file, section or key is absent.
 std::string IniRead(std::string_view file, std::string_view section, std::string_view key,
                     std::string_view defaultValue = {});
-// Creates file, section and key as needed; false (old file untouched) when it fails.
+// Creates file, section and key as needed; false (old file untouched) when it fails, and
+// when the section, key or value holds a line break (CR or LF), which could add lines of its
+// own to the file.
 bool IniWrite(std::string_view file, std::string_view section, std::string_view key,
               std::string_view value);
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -10,11 +11,19 @@ namespace voru {
 namespace {
 
 constexpr UINT kRunQueue = WM_APP + 0x2A;
+// The wake-up of last resort on the UI thread: a timer is not a posted message, so it fires
+// even when the thread's message queue is full.
+constexpr UINT_PTR kWakeTimer = 1;
+// A worker whose wake-up failed tries again after 1, 2, 4, ... ms, about half a second in all.
+constexpr int kWakeAttempts = 10;
+
+std::atomic<int> failingWakeUps{0};
 
 struct Queue {
   std::mutex lock;
   std::deque<std::function<void()>> items;
   HWND window = nullptr;
+  bool wakePending = false;  // a wake-up (message or timer) is on its way to the UI thread
 };
 
 Queue& TheQueue() {
@@ -28,7 +37,10 @@ void RunQueued() {
     std::function<void()> work;
     {
       std::lock_guard<std::mutex> hold(q.lock);
-      if (q.items.empty()) return;
+      if (q.items.empty()) {
+        q.wakePending = false;  // the next post wakes the thread again
+        return;
+      }
       work = std::move(q.items.front());
       q.items.pop_front();
     }
@@ -41,13 +53,25 @@ LRESULT CALLBACK QueueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     RunQueued();
     return 0;
   }
+  if (msg == WM_TIMER && wp == kWakeTimer) {
+    KillTimer(hwnd, kWakeTimer);
+    RunQueued();
+    return 0;
+  }
   if (msg == WM_NCDESTROY) {
     Queue& q = TheQueue();
     std::lock_guard<std::mutex> hold(q.lock);
     q.window = nullptr;
     q.items.clear();
+    q.wakePending = false;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+// Posts the wake-up message; q.lock is held.
+bool PostWakeUp(HWND window) {
+  if (failingWakeUps.load() > 0 && failingWakeUps.fetch_sub(1) > 0) return false;
+  return PostMessageW(window, kRunQueue, 0, 0) != 0;
 }
 
 struct ThreadStart {
@@ -91,12 +115,30 @@ bool InitUiQueue() {
 
 void PostToUi(std::function<void()> work) {
   Queue& q = TheQueue();
-  std::lock_guard<std::mutex> hold(q.lock);
+  std::unique_lock<std::mutex> hold(q.lock);
   if (!q.window) return;
-  bool wasEmpty = q.items.empty();
   q.items.push_back(std::move(work));
-  // One wake-up per batch; the handler drains everything queued so far.
-  if (wasEmpty) PostMessageW(q.window, kRunQueue, 0, 0);
+  // One wake-up per batch; the handler drains everything queued so far. The wake-up counts as
+  // pending only once it was really sent: a failed one is tried again, here and by every
+  // later post, so one lost message never stalls the queue.
+  const bool onUiThread = GetWindowThreadProcessId(q.window, nullptr) == GetCurrentThreadId();
+  for (int attempt = 0; !q.wakePending && q.window; ++attempt) {
+    q.wakePending = PostWakeUp(q.window);
+    if (q.wakePending) return;
+    if (onUiThread) {
+      // Waiting here would not empty this very thread's queue; the timer comes through.
+      q.wakePending = SetTimer(q.window, kWakeTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+      return;
+    }
+    if (attempt + 1 == kWakeAttempts) return;  // the next post tries again
+    hold.unlock();                             // the UI thread may drain meanwhile
+    Sleep(1u << attempt);
+    hold.lock();
+  }
+}
+
+void FailWakeUpsForTesting(int count) {
+  failingWakeUps.store(count);
 }
 
 }  // namespace voru

@@ -23,7 +23,13 @@ UniqueHandle StartWorkerThread(WorkerRoutine routine, uintptr_t parameter, bool 
 
 // Creates the queue's message-only window on the calling (UI) thread.
 bool InitUiQueue();
-// Hands a function to the UI thread; any thread.
+// Hands a function to the UI thread; any thread. When the wake-up message cannot be posted
+// (the UI thread's message queue is full), a worker tries again for about half a second, the
+// UI thread itself falls back to a timer, and every later post tries again: work is never
+// left behind in the queue.
 void PostToUi(std::function<void()> work);
+
+// Test seam: the next `count` wake-up messages fail as if the UI thread's queue were full.
+void FailWakeUpsForTesting(int count);
 
 }  // namespace voru

@@ -3,6 +3,9 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cstring>
+
+#include "base/gbk.h"
 #include "runtime/automation.h"
 #include "runtime/files.h"
 #include "runtime/gbk_path.h"
@@ -14,30 +17,55 @@ namespace {
 
 constexpr char kShellProgId[] = "WScript.Shell";
 
+// The shortcut's file name on the desktop: a path keeps its file name without extension; what
+// a file name forbids goes (a ':' would otherwise write into an alternate data stream of
+// another file); ".lnk" is added unless the name ends with it. Empty when nothing is left.
+std::string ShortcutFileName(const std::string& name) {
+  std::string part = name;
+  if (LastSeparator(part) != std::string::npos) {
+    part = FileNameOfPath(part);
+    part.resize(part.size() - ExtensionOfPath(part).size());
+  }
+  part = WithoutForbiddenNameCharacters(part);
+  const bool isLink = AsciiLower(ExtensionOfPath(part)) == ".lnk";
+  if (part.empty() || (isLink && part.size() == 4)) return {};
+  return isLink ? part : part + ".lnk";
+}
+
+// Whether the file starts as every shell link does: the header size 0x4C and the link class
+// {00021401-0000-0000-C000-000000000046}.
+bool IsShortcutFile(const std::wstring& path) {
+  static constexpr unsigned char kLinkHeader[20] = {0x4C, 0, 0,    0, 0x01, 0x14, 0x02, 0, 0, 0,
+                                                    0,    0, 0xC0, 0, 0,    0,    0,    0, 0, 0x46};
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  unsigned char start[sizeof kLinkHeader] = {};
+  DWORD read = 0;
+  return file && ReadFile(file.get(), start, sizeof start, &read, nullptr) &&
+         read == sizeof start && std::memcmp(start, kLinkHeader, sizeof start) == 0;
+}
+
 }  // namespace
 
 std::string DesktopFolder() {
-  wchar_t buffer[MAX_PATH] = {};
-  if (!SHGetSpecialFolderPathW(nullptr, buffer, CSIDL_DESKTOPDIRECTORY, FALSE) || !buffer[0])
-    return {};
-  std::string folder = Narrow(buffer);
-  if (folder.back() != '\\') folder += '\\';
-  return folder;
+  const std::string folder = UserFolder(UserFolderKind::kDesktop);
+  return folder.empty() ? folder : folder + "\\";
 }
 
 bool WriteDesktopShortcut(const std::string& name, const std::string& target,
                           const std::string& arguments,
                           const std::optional<std::string>& iconLocation, int windowStyle,
                           const std::string& description, const std::string& hotKey) {
-  std::string linkName = name;
-  if (LastSeparator(linkName) != std::string::npos) {
-    linkName = FileNameOfPath(linkName);
-    linkName.resize(linkName.size() - ExtensionOfPath(linkName).size());
-  }
   const std::string desktop = DesktopFolder();
-  if (desktop.empty() || linkName.empty()) return false;  // never relative to the working folder
-  std::string path = desktop + linkName;
-  if (AsciiLower(linkName).find(".lnk") == std::string::npos) path += ".lnk";
+  const std::string fileName = ShortcutFileName(name);
+  if (desktop.empty() || fileName.empty()) return false;  // never relative to the working folder
+  const std::string path = desktop + fileName;
+  std::wstring widePath;
+  if (!base::GbkPathToWide(path, widePath)) return false;  // would name some other file
+  // Only a shortcut is ever replaced: a folder or any other file of that name is the user's.
+  const bool replacing = FileExists(path);
+  if (replacing && (FolderExists(path) || !IsShortcutFile(widePath))) return false;
 
   const std::string workingFolder = FolderOfPath(target);
   if (workingFolder.empty()) return false;  // a target without a folder
@@ -45,7 +73,7 @@ bool WriteDesktopShortcut(const std::string& name, const std::string& target,
   auto shell = AutoObject::Create(kShellProgId);
   if (!shell) return false;
   // The old shortcut of that name goes only now, when the new one can be made.
-  if (FileExists(path)) DeleteFileAt(path);
+  if (replacing && !DeleteFileAt(path)) return false;
   auto link = shell->Call("CreateShortcut", {path}).Object();
   if (!link || !link->Put("TargetPath", target)) return false;
   std::string icon;
@@ -61,8 +89,9 @@ bool WriteDesktopShortcut(const std::string& name, const std::string& target,
   link->Put("Description", description);
   link->Put("Arguments", arguments);
   link->Put("Hotkey", hotKey);
-  link->Call("Save");
-  return true;
+  bool saved = false;
+  link->Call("Save", {}, &saved);
+  return saved && FileExists(path);
 }
 
 ShortcutInfo ReadShortcut(const std::string& path) {

@@ -12,15 +12,19 @@
 
 namespace voru {
 
-// The user's desktop folder with a trailing backslash; empty when it cannot be found.
+// The user's desktop folder with a trailing backslash; empty when it cannot be found. Tests
+// redirect it with VORU_TEST_DESKTOP (runtime/files.h, UserFolder).
 std::string DesktopFolder();
 
 // Writes a shortcut on the desktop. name: the shortcut's name (a path keeps only its file name
-// without extension; ".lnk" is added unless the name already holds it, in any letter case);
-// target: the full path it opens, whose folder becomes the working folder; iconLocation:
-// "file,index" when given, otherwise the target + ",0" (or "SHELL32.dll,4" for a target
-// without extension). True when the shortcut was saved. Refuses (false, nothing written) when
-// the desktop folder is unknown or the target has no folder.
+// without extension; the characters a file name forbids, \ / : * ? " < > | and control
+// characters, are left out; ".lnk" is added unless the name already ends with it, in any
+// letter case); target: the full path it opens, whose folder becomes the working folder;
+// iconLocation: "file,index" when given, otherwise the target + ",0" (or "SHELL32.dll,4" for a
+// target without extension). An existing shortcut of that name is replaced; a folder or a file
+// of that name that is not a shortcut is never touched (false). True only when the shell saved
+// the shortcut and the file is there. Refuses (false, nothing written) when the desktop folder
+// is unknown, nothing is left of the name, or the target has no folder.
 bool WriteDesktopShortcut(const std::string& name, const std::string& target,
                           const std::string& arguments,
                           const std::optional<std::string>& iconLocation, int windowStyle,

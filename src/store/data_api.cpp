@@ -67,13 +67,13 @@ char* ReadText(intptr_t handle, StoreKind kind, int position, int field) {
   });
 }
 
-uint8_t* ReadIcon(intptr_t handle, StoreKind kind, int position) {
+uint8_t* ReadIcon(intptr_t handle, StoreKind kind, int position, int field) {
   return Guarded<uint8_t*>(nullptr, [&]() -> uint8_t* {
     const auto record = RecordAt(handle, kind, position);
-    if (!record || record->fields[kItemIcon].empty()) return nullptr;
+    if (!record || record->fields[field].empty()) return nullptr;
     std::vector<uint8_t> png;
     IconInflater inflater;
-    if (!inflater.Inflate(record->fields[kItemIcon], png, 0, IconInflater::Check::kFull)) {
+    if (!inflater.Inflate(record->fields[field], png, 0, IconInflater::Check::kFull)) {
       return nullptr;
     }
     return NewBlock<uint8_t>(
@@ -108,6 +108,10 @@ int CloseDatabase(intptr_t handle) {
   return Guarded<int>(0, [&] { return CloseStore(handle) ? 1 : 0; });
 }
 
+int FlushDatabases() {
+  return Guarded<int>(0, [] { return WriteAllHeld() ? 1 : 0; });
+}
+
 void FreeDataBlock(void* block) {
   if (block) std::free(static_cast<char*>(block) - 4);
 }
@@ -128,7 +132,7 @@ char* Readheadertitle(intptr_t handle, int category) {
 }
 
 uint8_t* Readheadericon(intptr_t handle, int category) {
-  return ReadIcon(handle, StoreKind::kHeader, category);
+  return ReadIcon(handle, StoreKind::kHeader, category, kCategoryIcon);
 }
 
 char* Readinglistrecords(intptr_t handle, int category) {
@@ -224,7 +228,7 @@ char* ReadentriesName(intptr_t handle, int item) {
 }
 
 uint8_t* ReadentriesIcon(intptr_t handle, int item) {
-  return ReadIcon(handle, StoreKind::kList, item);
+  return ReadIcon(handle, StoreKind::kList, item, kItemIcon);
 }
 
 int ReadentriesKind(intptr_t handle, int item) {

@@ -59,7 +59,8 @@
 // written stays below three times the final size); CloseDatabase writes whatever is still
 // unwritten. A change call that writes and fails is undone and returns 0; a CloseDatabase whose
 // write fails returns 0, and the changes stay in memory, held for this process's lifetime and
-// written by the next close on that file.
+// written by the next close on that file or by FlushDatabases. A write creates the file's
+// folder when it is missing (a new program folder without "data", or one removed meanwhile).
 //
 // Crash guarantee. The file on disk is always a complete store from one of the writes above,
 // never a torn mixture. Changes made since the last write are lost on a crash; with the batching
@@ -89,10 +90,17 @@ extern "C" {
 typedef int (*VoruItemRoutine)(intptr_t context, const char* name, const uint8_t* icon);
 
 // Handles: valid above 0; 0 on failure (empty or unconvertible path, unreadable or damaged file).
+// A relative path is taken as the system takes it, against the working directory; the
+// program's wrapper (data/item_store.h) anchors its paths to the program's folder first.
 VORU_STORE_API intptr_t OpenDatabase(const char* path);
 // Ends the handle and writes what is unwritten; 1 on success, 0 when the handle is unknown or
 // the write failed.
 VORU_STORE_API int CloseDatabase(intptr_t handle);
+// Writes every change this process still holds unwritten, on open handles and on files whose
+// closing write failed; 1 when nothing is left unwritten, 0 when a write failed again (the
+// changes stay held). The program calls it at its end, so that what a failed close kept in
+// memory still reaches the disk.
+VORU_STORE_API int FlushDatabases(void);
 // Releases a block returned by this library; null is ignored.
 VORU_STORE_API void FreeDataBlock(void* block);
 

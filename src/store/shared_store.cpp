@@ -1,17 +1,20 @@
 #include "store/shared_store.h"
 
+#include <iterator>
 #include <unordered_map>
 #include <utility>
 
-#include "store/store_file.h"
+#include "base/files.h"
 
 namespace voru::store {
 
-SharedStore::SharedStore(std::string path, ParsedFile contents, uint64_t fileSize)
+SharedStore::SharedStore(std::string path, ParsedFile contents,
+                         std::shared_ptr<const std::string> file)
     : path_(std::move(path)),
       kind_(contents.kind),
       records_(std::move(contents.records)),
-      writtenSize_(fileSize) {}
+      onDisk_(std::move(file)),
+      writtenSize_(onDisk_ ? onDisk_->size() : 0) {}
 
 int SharedStore::Count() {
   std::lock_guard lock(mutex_);
@@ -111,9 +114,14 @@ bool SharedStore::WriteLocked() {
     return true;
   }
   auto file = std::make_shared<const std::string>(SerializeStore(FormatOf(kind_), records_));
-  if (!ReplaceFileAtomically(path_, *file)) return false;
-  RebaseRecords(records_, file);
-  writtenSize_ = file->size();
+  if (!onDisk_ || *file != *onDisk_) {
+    // A list of a new category, or a data folder someone removed: the folder comes with the
+    // first write, as the file does.
+    if (!base::CreateFolderOf(path_) || !base::ReplaceFileAtomically(path_, *file)) return false;
+    RebaseRecords(records_, file);
+    onDisk_ = std::move(file);
+  }
+  writtenSize_ = onDisk_->size();
   pendingBytes_ = 0;
   dirty_ = false;
   return true;
@@ -156,24 +164,24 @@ Registry& TheRegistry() {
 }
 
 std::shared_ptr<SharedStore> LoadStore(const std::string& path) {
-  std::shared_ptr<const std::string> bytes;
-  switch (ReadWholeFile(path, bytes)) {
-    case ReadStatus::kMissing:
-      return std::make_shared<SharedStore>(path, ParsedFile{}, 0);
-    case ReadStatus::kFailed:
+  auto bytes = std::make_shared<std::string>();
+  switch (base::ReadWholeFile(path, *bytes)) {
+    case base::ReadStatus::kMissing:
+      return std::make_shared<SharedStore>(path, ParsedFile{}, nullptr);
+    case base::ReadStatus::kFailed:
       return nullptr;
-    case ReadStatus::kRead:
+    case base::ReadStatus::kRead:
       break;
   }
   std::optional<ParsedFile> parsed = ParseStoreFile(bytes);
   if (!parsed) return nullptr;
-  return std::make_shared<SharedStore>(path, std::move(*parsed), bytes->size());
+  return std::make_shared<SharedStore>(path, std::move(*parsed), std::move(bytes));
 }
 
 }  // namespace
 
 intptr_t OpenStore(const std::string& path) {
-  const std::string key = CanonicalKey(path);
+  const std::string key = base::CanonicalKey(path);
   if (key.empty()) return 0;
   Registry& registry = TheRegistry();
   // The file is read under the registry lock so that two first opens of one file cannot
@@ -214,6 +222,28 @@ bool CloseStore(intptr_t handle) {
     } else {
       registry.files.erase(entry.key);  // the next open reads the file afresh
     }
+  }
+  return written;
+}
+
+bool WriteAllHeld() {
+  Registry& registry = TheRegistry();
+  std::vector<std::shared_ptr<SharedStore>> stores;
+  {
+    std::lock_guard lock(registry.mutex);
+    for (auto& [key, file] : registry.files) {
+      if (auto store = file.store.lock()) stores.push_back(std::move(store));
+    }
+  }
+  bool written = true;
+  for (const auto& store : stores) written = store->WritePending() && written;
+  // A file whose last handle is closed and whose changes are now on the disk is read afresh
+  // by its next open, as after a successful close.
+  std::lock_guard lock(registry.mutex);
+  for (auto it = registry.files.begin(); it != registry.files.end();) {
+    const bool done =
+        it->second.handles == 0 && it->second.unsaved && !it->second.unsaved->HasPending();
+    it = done ? registry.files.erase(it) : std::next(it);
   }
   return written;
 }

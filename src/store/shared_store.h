@@ -22,8 +22,8 @@ namespace voru::store {
 
 class SharedStore {
  public:
-  // `fileSize` is the size of the file the records came from, 0 when it was missing.
-  SharedStore(std::string path, ParsedFile contents, uint64_t fileSize);
+  // `file` holds the bytes the records came from; null when the file was missing.
+  SharedStore(std::string path, ParsedFile contents, std::shared_ptr<const std::string> file);
   SharedStore(const SharedStore&) = delete;
   SharedStore& operator=(const SharedStore&) = delete;
 
@@ -55,7 +55,10 @@ class SharedStore {
   std::mutex mutex_;
   StoreKind kind_;
   std::vector<Record> records_;
-  uint64_t writtenSize_;  // size of the file as last read or written
+  // The file as last read or written (null: missing). A write that would put the same bytes
+  // there is skipped, so a change that was taken back (a failed move) needs no write at all.
+  std::shared_ptr<const std::string> onDisk_;
+  uint64_t writtenSize_;  // size of onDisk_
   uint64_t pendingBytes_ = 0;
   bool dirty_ = false;
 };
@@ -63,6 +66,9 @@ class SharedStore {
 // Handles: above 0, never reused within a process.
 intptr_t OpenStore(const std::string& path);
 bool CloseStore(intptr_t handle);
+// Writes the unwritten changes of every store in the process, open or held after a failed
+// close; true when nothing is left unwritten.
+bool WriteAllHeld();
 std::shared_ptr<SharedStore> StoreOf(intptr_t handle);
 
 }  // namespace voru::store

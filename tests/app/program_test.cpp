@@ -1,10 +1,18 @@
 // The program itself, started as a real process (voru.exe from the build) in a program folder
-// of its own whose path holds Chinese characters.
+// of its own whose path holds Chinese characters, with a working folder that is not the
+// program's. The user's desktop and application-data folders are redirected to fresh folders
+// (VORU_TEST_DESKTOP, VORU_TEST_APPDATA, inherited by voru.exe), so no real profile is touched.
+//
+// Starting a Wine process takes seconds on a loaded machine: every wait is on a condition,
+// bounded by a minute, and says what it was waiting for when the bound runs out.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "data/config.h"
+#include "data/item_store.h"
 #include "runtime/files.h"
 #include "runtime/gbk_path.h"
 #include "runtime/handles.h"
@@ -15,14 +23,21 @@
 namespace voru {
 namespace {
 
+constexpr DWORD kBound = 60000;  // ms
+
 class Program : public ::testing::Test {
  protected:
   void SetUp() override {
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
-    folder_ = Narrow(temp) + "岚舟程序_" + std::to_string(GetCurrentProcessId());
-    DeleteFolder(folder_);
+    root_ = Narrow(temp) + "岚舟程序_" + std::to_string(GetCurrentProcessId());
+    folder_ = root_ + "\\程序";
+    DeleteFolder(root_);
     ASSERT_TRUE(CreateFolder(folder_ + "\\data"));
+    ASSERT_TRUE(CreateFolder(Desktop()));
+    ASSERT_TRUE(CreateFolder(AppData()));
+    SetEnvironmentVariableW(L"VORU_TEST_DESKTOP", Widen(Desktop()).c_str());
+    SetEnvironmentVariableW(L"VORU_TEST_APPDATA", Widen(AppData()).c_str());
     for (const char* file : {"voru.exe", "data.dll"})
       ASSERT_TRUE(CopyFileW(Widen(ProgramFolder() + "\\" + file).c_str(),
                             Widen(folder_ + "\\" + file).c_str(), FALSE));
@@ -30,13 +45,17 @@ class Program : public ::testing::Test {
   void TearDown() override {
     for (auto& p : processes_) {
       if (WaitForSingleObject(p.get(), 0) == WAIT_TIMEOUT) TerminateProcess(p.get(), 1);
-      WaitForSingleObject(p.get(), 5000);
+      WaitForSingleObject(p.get(), kBound);
     }
     processes_.clear();
-    DeleteFolder(folder_);
+    SetEnvironmentVariableW(L"VORU_TEST_DESKTOP", nullptr);
+    SetEnvironmentVariableW(L"VORU_TEST_APPDATA", nullptr);
+    DeleteFolder(root_);
   }
 
   std::string Config() const { return folder_ + "\\data\\config.ini"; }
+  std::string Desktop() const { return root_ + "\\桌面"; }
+  std::string AppData() const { return root_ + "\\应用数据"; }
 
   // Starts voru.exe with the arguments; the working folder is deliberately another one.
   HANDLE Start(const std::string& args = "") {
@@ -54,25 +73,56 @@ class Program : public ::testing::Test {
     return pi.hProcess;
   }
 
-  // The main window of a started first instance, once it has recorded itself.
-  HWND WaitForMainWindow() {
-    for (int i = 0; i < 200; ++i) {
-      HWND hwnd = reinterpret_cast<HWND>(
-          static_cast<intptr_t>(std::stoll("0" + IniRead(Config(), "Windows", "Hwnd"))));
-      if (hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd)) return hwnd;
-      Sleep(50);
+  // Waits until `done` holds; false when the bound ran out or `process` (when given) ended
+  // first. `what` says in the failure what was missing.
+  static ::testing::AssertionResult WaitUntil(const std::function<bool()>& done, const char* what,
+                                              HANDLE process = nullptr) {
+    const ULONGLONG start = GetTickCount64();
+    while (!done()) {
+      if (GetTickCount64() - start > kBound)
+        return ::testing::AssertionFailure() << "after " << kBound << " ms still no " << what;
+      if (process && WaitForSingleObject(process, 50) == WAIT_OBJECT_0) {
+        if (done()) break;
+        DWORD code = 0;
+        GetExitCodeProcess(process, &code);
+        return ::testing::AssertionFailure()
+               << "voru.exe ended (code " << code << ") before " << what;
+      }
+      if (!process) Sleep(50);
     }
-    return nullptr;
+    return ::testing::AssertionSuccess();
   }
 
-  static DWORD ExitCodeAfter(HANDLE process, DWORD ms) {
-    if (WaitForSingleObject(process, ms) != WAIT_OBJECT_0) return STILL_ACTIVE;
+  // The window handle the settings file names, when it is a visible window.
+  HWND RecordedMainWindow() const {
+    HWND hwnd = reinterpret_cast<HWND>(
+        static_cast<intptr_t>(std::stoll("0" + IniRead(Config(), "Windows", "Hwnd"))));
+    return hwnd && IsWindow(hwnd) && IsWindowVisible(hwnd) ? hwnd : nullptr;
+  }
+
+  // The main window of a started first instance, once it has recorded itself.
+  ::testing::AssertionResult WaitForMainWindow(HANDLE process, HWND* main) const {
+    *main = nullptr;
+    return WaitUntil([&] { return (*main = RecordedMainWindow()) != nullptr; },
+                     "main window recorded in data\\config.ini", process);
+  }
+
+  // Closes the main window as the user does and waits for the program's end.
+  static ::testing::AssertionResult CloseAndWait(HWND main, HANDLE process) {
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return ExitsWithZero(process);
+  }
+
+  static ::testing::AssertionResult ExitsWithZero(HANDLE process) {
+    if (WaitForSingleObject(process, kBound) != WAIT_OBJECT_0)
+      return ::testing::AssertionFailure() << "voru.exe did not end within " << kBound << " ms";
     DWORD code = STILL_ACTIVE;
     GetExitCodeProcess(process, &code);
-    return code;
+    if (code != 0) return ::testing::AssertionFailure() << "voru.exe ended with code " << code;
+    return ::testing::AssertionSuccess();
   }
 
-  std::string folder_;
+  std::string root_, folder_;
   std::vector<UniqueHandle> processes_;
 };
 
@@ -80,14 +130,14 @@ TEST_F(Program, FirstStartWritesTheMarkerAndTheDesktopShortcutOnce) {
   ComScope com;
   const std::string record = config::UserRecordFile();
   const std::string shortcut = DesktopFolder() + "岚舟桌面.lnk";
-  ASSERT_FALSE(record.empty());
-  DeleteFileAt(record);
-  DeleteFileAt(shortcut);
+  ASSERT_EQ(record, AppData() + "\\Vexora\\config.ini");
+  ASSERT_EQ(shortcut, Desktop() + "\\岚舟桌面.lnk");
 
   HANDLE first = Start();
   ASSERT_TRUE(first);
-  HWND main = WaitForMainWindow();
-  ASSERT_TRUE(main);
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(first, &main));
+  // The first-run steps come before the main window is loaded.
   EXPECT_EQ(IniRead(record, "record", "log"), "0000");
   ASSERT_TRUE(FileExists(shortcut));
   EXPECT_EQ(AsciiLower(ShortcutTargetPath(shortcut)), AsciiLower(folder_ + "\\voru.exe"));
@@ -100,24 +150,43 @@ TEST_F(Program, FirstStartWritesTheMarkerAndTheDesktopShortcutOnce) {
   EXPECT_EQ(r.bottom - r.top, 600);
 
   // Closing ends the program with code 0 and stores where the window was.
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(ExitCodeAfter(first, 10000), 0u);
+  ASSERT_TRUE(CloseAndWait(main, first));
   EXPECT_EQ(IniRead(Config(), "WindowLocation", "Width"), "800");
   EXPECT_EQ(IniRead(Config(), "WindowLocation", "Left"), std::to_string(r.left));
 
   // A user who deletes the shortcut does not get it back.
   DeleteFileAt(shortcut);
   HANDLE second = Start();
-  ASSERT_TRUE(WaitForMainWindow());
+  ASSERT_TRUE(WaitForMainWindow(second, &main));
   EXPECT_FALSE(FileExists(shortcut));
-  PostMessageW(WaitForMainWindow(), WM_CLOSE, 0, 0);
-  EXPECT_EQ(ExitCodeAfter(second, 10000), 0u);
+  ASSERT_TRUE(CloseAndWait(main, second));
+}
+
+TEST_F(Program, StartedFromAnotherWorkingFolderItFindsItsCategories) {
+  // Two categories in the program's own data folder, the second one selected when it closed.
+  {
+    StoreHandle header = StoreHandle::Open(folder_ + "\\data\\classification.dat");
+    ASSERT_EQ(header.AddCategory({"常用", 0, {}, "12345678.dat"}), 1);
+    ASSERT_EQ(header.AddCategory({"网页", 1, {}, "http://example.com/"}), 2);
+    ASSERT_TRUE(header.Close());
+  }
+  ASSERT_TRUE(IniWrite(Config(), "Buttongroup", "Selectcategory", "2"));
+
+  HANDLE process = Start();  // its working folder is the Windows folder
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(process, &main));
+  // The first activation selects the stored category when the header store holds it (sent,
+  // so that it has been handled before the close below); closing stores the selection again.
+  SendMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
+  ASSERT_TRUE(CloseAndWait(main, process));
+  EXPECT_EQ(IniRead(Config(), "Buttongroup", "Selectcategory"), "2")
+      << "the categories were looked for in the working folder";
 }
 
 TEST_F(Program, ASecondInstanceBringsTheFirstForwardAndOpensItsPath) {
   HANDLE first = Start();
-  HWND main = WaitForMainWindow();
-  ASSERT_TRUE(main);
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(first, &main));
   ShowWindow(main, SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(main));
 
@@ -128,21 +197,22 @@ TEST_F(Program, ASecondInstanceBringsTheFirstForwardAndOpensItsPath) {
   ASSERT_TRUE(WriteWholeFile(docs + "\\record.bat",
                              "@echo off\r\ncd > where.txt\r\necho %1 %2> args.txt\r\n"));
   HANDLE second = Start("\"" + docs + "\\record.bat\" \"-a -b\"");
-  EXPECT_EQ(ExitCodeAfter(second, 15000), 0u);
-  for (int i = 0; i < 100 && !FileExists(docs + "\\args.txt"); ++i) Sleep(50);
-  // Both files land beside the document: its folder was the working folder.
+  EXPECT_TRUE(ExitsWithZero(second));
+  // Both files land beside the document: its folder was the working folder. The batch file
+  // runs on by itself, so its output is waited for until it is complete.
   std::string args;
-  EXPECT_TRUE(FileExists(docs + "\\where.txt"));
-  EXPECT_TRUE(ReadWholeFile(docs + "\\args.txt", &args));
+  EXPECT_TRUE(WaitUntil(
+      [&] { return ReadWholeFile(docs + "\\args.txt", &args) && args.find('\n') != args.npos; },
+      "complete args.txt from the opened document"));
   EXPECT_EQ(args.substr(0, 5), "-a -b") << args;
+  EXPECT_TRUE(FileExists(docs + "\\where.txt"));
 
-  // The first instance is restored and in front; the second loaded no window.
-  for (int i = 0; i < 40 && IsIconic(main); ++i) Sleep(50);
-  EXPECT_FALSE(IsIconic(main));
+  // The first instance is restored (ShowWindowAsync: it happens on its own thread) and in
+  // front; the second loaded no window.
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(main); }, "restored main window"));
   EXPECT_TRUE(IsWindowVisible(main));
   EXPECT_EQ(WaitForSingleObject(first, 0), static_cast<DWORD>(WAIT_TIMEOUT));
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  EXPECT_EQ(ExitCodeAfter(first, 10000), 0u);
+  ASSERT_TRUE(CloseAndWait(main, first));
 }
 
 TEST_F(Program, AStaleWindowHandleIsNotBroughtForward) {
@@ -156,7 +226,7 @@ TEST_F(Program, AStaleWindowHandleIsNotBroughtForward) {
   ASSERT_TRUE(
       IniWrite(Config(), "Windows", "Hwnd", std::to_string(reinterpret_cast<intptr_t>(unrelated))));
   HANDLE second = Start();
-  EXPECT_EQ(ExitCodeAfter(second, 15000), 0u);
+  EXPECT_TRUE(ExitsWithZero(second));
   EXPECT_FALSE(IsWindowVisible(unrelated));
   DestroyWindow(unrelated);
 }

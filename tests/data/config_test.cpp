@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "runtime/files.h"
 #include "runtime/ini.h"
 
@@ -85,6 +87,50 @@ TEST_F(Config, ValuesRoundTripInTheirKeys) {
   EXPECT_EQ(SelectedCategory(), 3);
   SetLastReportDay("2015年7月20日");
   EXPECT_EQ(IniRead(kConfigFile, "Recentlystartup", "time"), "2015年7月20日");
+}
+
+TEST_F(Config, NumbersAreClampedToTheirKeysRanges) {
+  // Values typed by hand or left by a damaged program. Narrowed to int, 4294967297 would read
+  // as 1 (another category) and 4294968096 as 800.
+  struct Case {
+    const char *section, *key, *text;
+    int64_t expected;
+    int64_t (*read)();
+  } cases[] = {
+      {"WindowSkin", "Alpah", "300", 255, [] { return int64_t{WindowAlpha()}; }},
+      {"WindowSkin", "Alpah", "-5", 0, [] { return int64_t{WindowAlpha()}; }},
+      {"WindowSkin", "Alpah", "4294967296", 255, [] { return int64_t{WindowAlpha()}; }},
+      {"WindowSkin", "Color", "-1", 0, [] { return int64_t{BackgroundColour()}; }},
+      {"WindowSkin", "Color", "33554431", 0xFFFFFF, [] { return int64_t{BackgroundColour()}; }},
+      {"Buttongroup", "Selectcategory", "4294967297", INT_MAX,
+       [] { return int64_t{SelectedCategory()}; }},
+      {"Buttongroup", "Selectcategory", "-2", 0, [] { return int64_t{SelectedCategory()}; }},
+      {"WindowLocation", "Width", "4294968096", 32767,
+       [] { return int64_t{StoredWindowLocation().width}; }},
+      {"WindowLocation", "Height", "-600", 0,
+       [] { return int64_t{StoredWindowLocation().height}; }},
+      {"WindowLocation", "Left", "99999999999", 32767,
+       [] { return int64_t{StoredWindowLocation().left}; }},
+      {"WindowLocation", "Top", "-99999999999", -32768,
+       [] { return int64_t{StoredWindowLocation().top}; }},
+      {"WebBrowser", "Webpid", "-1", 0, [] { return WebBrowserProcessId(); }},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IniWrite(kConfigFile, c.section, c.key, c.text));
+    EXPECT_EQ(c.read(), c.expected) << c.key << "=" << c.text;
+  }
+  // In range, values are read as they are.
+  SetWindowAlpha(0);
+  EXPECT_EQ(WindowAlpha(), 0);
+  SetWindowAlpha(255);
+  EXPECT_EQ(WindowAlpha(), 255);
+}
+
+TEST_F(Config, TheRecordFileFollowsTheRedirectedAppDataFolder) {
+  SetEnvironmentVariableW(L"VORU_TEST_APPDATA", L"C:\\岚舟测试\\AppData");
+  EXPECT_EQ(UserAppDataFolder(), "C:\\岚舟测试\\AppData");
+  EXPECT_EQ(UserRecordFile(), "C:\\岚舟测试\\AppData\\Vexora\\config.ini");
+  SetEnvironmentVariableW(L"VORU_TEST_APPDATA", nullptr);
 }
 
 }  // namespace

@@ -1,15 +1,64 @@
-// The program's wrapper over data.dll: values in, values out, the handle closed by scope.
+// The program's wrapper over data.dll: values in, values out, the handle closed by scope,
+// paths anchored to the program's folder, and moves that never lose an item.
 #include "data/item_store.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "base/files.h"
 #include "store_test_support.h"
 
 namespace voru {
 namespace {
 
+using store_test::BuildListFile;
 using store_test::MakePng;
+using store_test::ReadFileBytes;
 using store_test::ScratchFolder;
+
+// Makes every write of one store file fail while it lives. On Windows the writes happen inside
+// data.dll, so the file is held open the way another program would hold it, which refuses the
+// rename that replaces it; natively the store's own fault switch does it.
+class FailingWrites {
+ public:
+  explicit FailingWrites(const std::string& path) {
+#ifdef _WIN32
+    holder_ = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                          nullptr);
+    EXPECT_NE(holder_, INVALID_HANDLE_VALUE) << path;
+#else
+    (void)path;
+    base::FailWriteStepForTesting(base::WriteStep::kRename);
+#endif
+  }
+  FailingWrites(const FailingWrites&) = delete;
+  FailingWrites& operator=(const FailingWrites&) = delete;
+  ~FailingWrites() {
+#ifdef _WIN32
+    if (holder_ != INVALID_HANDLE_VALUE) CloseHandle(holder_);
+#else
+    base::FailWriteStepForTesting(base::WriteStep::kNone);
+#endif
+  }
+
+ private:
+#ifdef _WIN32
+  HANDLE holder_ = INVALID_HANDLE_VALUE;
+#endif
+};
+
+// A list file written through the wrapper with items named `names` (path "p" + name, kind 2).
+void WriteList(const std::string& path, const std::vector<std::string>& names) {
+  StoreHandle store = StoreHandle::Open(path);
+  ASSERT_TRUE(store);
+  for (const std::string& name : names) ASSERT_GT(store.AddItem({name, {}, "p" + name, 2}), 0);
+  ASSERT_TRUE(store.Close());
+}
 
 TEST(ItemStore, ItemsRoundTripThroughTheWrapper) {
   ScratchFolder folder;
@@ -95,6 +144,71 @@ TEST(ItemStore, ADamagedFileGivesNoHandle) {
   EXPECT_EQ(store.Count(), 0);
   EXPECT_EQ(store.AddItem(ItemRecord{"x"}), 0);
   EXPECT_EQ(store_test::ReadFileBytes(path), "not a store");
+}
+
+TEST(ItemStore, RelativePathsAreAnchoredToTheProgramFolderNotTheWorkingDirectory) {
+  // Started by the Run value or a shortcut, the program's working directory is another folder.
+  ScratchFolder elsewhere;
+  struct WorkingDirectory {
+    std::filesystem::path before = std::filesystem::current_path();
+    ~WorkingDirectory() { std::filesystem::current_path(before); }
+  } restore;
+  std::filesystem::current_path(elsewhere.folder());
+  const std::string folder =
+      "anchor-" + std::filesystem::path(elsewhere.folder()).filename().string();
+  const std::string relative = folder + base::kPathSeparator + "list.dat";
+  {
+    StoreHandle store = StoreHandle::Open(relative);
+    ASSERT_TRUE(store.valid());
+    EXPECT_EQ(store.AddItem(ItemRecord{"anchored"}), 1);
+    EXPECT_TRUE(store.Close());  // the folder did not exist: the write makes it
+  }
+  EXPECT_EQ(ReadFileBytes(base::AnchorPath(relative)), BuildListFile({{"anchored"}}));
+  EXPECT_FALSE(store_test::FileExists(elsewhere.folder() + "/" + folder));
+  std::filesystem::remove_all(base::AnchorPath(folder));
+}
+
+TEST(ItemStore, AMoveKeepsTheItemInTheSourceWhenTheTargetCannotBeWritten) {
+  ScratchFolder folder;
+  const std::string from = folder.Path("from.dat"), to = folder.Path("to.dat");
+  WriteList(from, {"a", "b"});
+  WriteList(to, {"t"});
+  const std::string fromBefore = ReadFileBytes(from), toBefore = ReadFileBytes(to);
+  {
+    FailingWrites failing(to);
+    EXPECT_FALSE(MoveItem(from, 1, to));
+  }
+  EXPECT_EQ(ReadFileBytes(from), fromBefore);  // the item was not taken out of the source
+  EXPECT_EQ(ReadFileBytes(to), toBefore);
+  // Nothing of the failed move is left to be written later: no copy appears in the target.
+  EXPECT_TRUE(WriteHeldStoreChanges());
+  EXPECT_EQ(ReadFileBytes(to), toBefore);
+  EXPECT_EQ(StoreHandle::Open(to).Count(), 1);
+
+  EXPECT_FALSE(MoveItem(from, 3, to));  // no such item
+  EXPECT_FALSE(MoveItem(folder.Path("missing.dat"), 1, to));
+  EXPECT_EQ(ReadFileBytes(to), toBefore);
+
+  ASSERT_TRUE(MoveItem(from, 1, to));
+  EXPECT_EQ(ReadFileBytes(from), BuildListFile({{"b", "", "pb", 2}}));
+  EXPECT_EQ(ReadFileBytes(to), BuildListFile({{"t", "", "pt", 2}, {"a", "", "pa", 0}}));
+}
+
+TEST(ItemStore, ChangesAFailedCloseKeptAreWrittenAtTheProgramsEnd) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("list.dat");
+  WriteList(path, {"one"});
+  const std::string before = ReadFileBytes(path);
+  StoreHandle store = StoreHandle::Open(path);
+  {
+    FailingWrites failing(path);
+    EXPECT_EQ(store.AddItem({"two", {}, "ptwo", 2}), 2);
+    EXPECT_FALSE(store.Close());  // the result of closing is the result of the write
+    EXPECT_FALSE(WriteHeldStoreChanges());
+    EXPECT_EQ(ReadFileBytes(path), before);
+  }
+  EXPECT_TRUE(WriteHeldStoreChanges());
+  EXPECT_EQ(ReadFileBytes(path), BuildListFile({{"one", "", "pone", 2}, {"two", "", "ptwo", 2}}));
 }
 
 }  // namespace

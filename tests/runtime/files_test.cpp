@@ -1,9 +1,13 @@
 #include "runtime/files.h"
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "base/gbk.h"
 #include "runtime/handles.h"
 #include "runtime/ini.h"
 #include "runtime/text.h"
@@ -12,10 +16,17 @@
 namespace voru {
 namespace {
 
-TEST(Files, TheAnsiCodePageIsNotGbkHere) {
-  // The point of the GBK-path tests below: they run where CP_ACP is not 936.
-  if (GetACP() == 936) GTEST_SKIP() << "this system's ANSI code page is GBK already";
-  EXPECT_NE(GetACP(), 936u);
+// The names in the folder as the file system holds them (UTF-16).
+std::vector<std::wstring> NamesIn(const TestFolder& dir) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((Widen(dir.path()) + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (found.cFileName[0] != L'.') names.emplace_back(found.cFileName);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+  return names;
 }
 
 TEST(Files, WholeFileRoundTripWithChinesePath) {
@@ -24,8 +35,9 @@ TEST(Files, WholeFileRoundTripWithChinesePath) {
   std::string bytes("\0\x01\xFF中文", 7);
   ASSERT_TRUE(WriteWholeFile(path, bytes));
   EXPECT_TRUE(FileExists(path));
-  // The file really has the Chinese name on disk.
-  EXPECT_NE(GetFileAttributesW(Widen(path).c_str()), INVALID_FILE_ATTRIBUTES);
+  // The file has the Chinese name on disk, whatever the ANSI code page of the system: the
+  // GBK name was converted with code page 936 (compared here with the compiler's UTF-16).
+  EXPECT_EQ(NamesIn(dir), std::vector<std::wstring>{L"数据.bin"});
   std::string back;
   ASSERT_TRUE(ReadWholeFile(path, &back));
   EXPECT_EQ(back, bytes);
@@ -58,6 +70,28 @@ TEST(Files, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_FALSE(WriteWholeFile(dir / "missing\\x.bin", "x"));
 }
 
+TEST(Files, APathThatIsNotGbkNamesNoFile) {
+  // 0xFF is no GBK byte, and 0x81 0x20 a lead byte without a trail byte. Converted leniently,
+  // each would name a file with some replacement character (U+F8F5 for 0xFF under Wine);
+  // every operation refuses such a path instead. Which of them a system's code page table
+  // refuses differs, so the cases are the ones the path rule (base/gbk.h) refuses here.
+  TestFolder dir;
+  int refused = 0;
+  for (const char* name : {"bad\xFFname.bin", "bad\x81 name.bin"}) {
+    const std::string path = dir / name;
+    std::wstring wide;
+    if (base::GbkPathToWide(path, wide)) continue;
+    ++refused;
+    EXPECT_FALSE(WriteWholeFile(path, "x")) << name;
+    std::string bytes;
+    EXPECT_FALSE(ReadWholeFile(path, &bytes));
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(CreateFolder(path));
+  }
+  EXPECT_GE(refused, 1);
+  EXPECT_TRUE(NamesIn(dir).empty());
+}
+
 TEST(Files, FoldersAreCreatedAndDeletedRecursively) {
   TestFolder dir;
   const std::string deep = dir / "一\\二\\三";
@@ -71,6 +105,27 @@ TEST(Files, FoldersAreCreatedAndDeletedRecursively) {
   EXPECT_TRUE(DeleteFolder(dir / "一"));  // gone already
   ASSERT_TRUE(WriteWholeFile(dir / "file", "x"));
   EXPECT_FALSE(CreateFolder(dir / "file"));  // a file is in the way
+}
+
+TEST(Files, UserFoldersComeFromTheShellUnlessATestRedirectsThem) {
+  SetEnvironmentVariableW(L"VORU_TEST_DESKTOP", nullptr);
+  SetEnvironmentVariableW(L"VORU_TEST_APPDATA", nullptr);
+  wchar_t desktop[MAX_PATH] = {}, appData[MAX_PATH] = {};
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE));
+  ASSERT_TRUE(SHGetSpecialFolderPathW(nullptr, appData, CSIDL_APPDATA, FALSE));
+  EXPECT_EQ(UserFolder(UserFolderKind::kDesktop), Narrow(desktop));
+  EXPECT_EQ(UserFolder(UserFolderKind::kAppData), Narrow(appData));
+
+  // A redirected folder loses a trailing backslash, but not a trail byte 0x5C: "僜" is
+  // 0x83 0x5C in GBK.
+  TestFolder dir;
+  const std::string redirected = dir / "桌面\x83\x5C";
+  SetEnvironmentVariableW(L"VORU_TEST_DESKTOP", Widen(redirected + "\\").c_str());
+  SetEnvironmentVariableW(L"VORU_TEST_APPDATA", Widen(redirected).c_str());
+  EXPECT_EQ(UserFolder(UserFolderKind::kDesktop), redirected);
+  EXPECT_EQ(UserFolder(UserFolderKind::kAppData), redirected);
+  SetEnvironmentVariableW(L"VORU_TEST_DESKTOP", nullptr);
+  SetEnvironmentVariableW(L"VORU_TEST_APPDATA", nullptr);
 }
 
 TEST(Files, RelativePathsAreAnchoredToTheProgramFolder) {

@@ -11,9 +11,6 @@ TEST(GbkPath, PiecesOfPaths) {
   EXPECT_EQ(FileNameOfPath("C:\\Docs\\report.txt"), "report.txt");
   EXPECT_EQ(ExtensionOfPath("C:\\a.b\\Report.LNK"), ".LNK");
   EXPECT_EQ(ExtensionOfPath("C:\\a.b\\run"), "");
-  EXPECT_TRUE(IsAbsolutePath("C:\\x"));
-  EXPECT_TRUE(IsAbsolutePath("\\\\server\\share"));
-  EXPECT_FALSE(IsAbsolutePath("data\\config.ini"));
   EXPECT_EQ(AsciiLower("A\xC9\x41.LNK"), "a\xC9\x41.lnk");
 }
 
@@ -23,6 +20,16 @@ TEST(GbkPath, BackslashTrailBytesAreNotSeparators) {
   EXPECT_EQ(FolderOfPath("C:\\" + name), "C:\\");
   EXPECT_EQ(FileNameOfPath("C:\\" + name), name);
   EXPECT_EQ(FolderOfPath(name + "\\x"), name + "\\");
+}
+
+TEST(GbkPath, ForbiddenNameCharactersAreLeftOut) {
+  EXPECT_EQ(WithoutForbiddenNameCharacters("a\\b/c:d*e?f\"g<h>i|j"), "abcdefghij");
+  EXPECT_EQ(WithoutForbiddenNameCharacters("tab\there\r\n"), "tabhere");
+  EXPECT_EQ(WithoutForbiddenNameCharacters("报告 2015.txt"), "报告 2015.txt");
+  // Double-byte characters whose second byte is a backslash ("僜", 0x83 0x5C) or a bar
+  // (0x81 0x7C) stay whole.
+  EXPECT_EQ(WithoutForbiddenNameCharacters("\x83\x5C:\x81\x7C|"), "\x83\x5C\x81\x7C");
+  EXPECT_EQ(WithoutForbiddenNameCharacters(""), "");
 }
 
 }  // namespace

@@ -71,6 +71,29 @@ TEST(Ini, ChinesePathsAndNoCaching) {
   EXPECT_EQ(text, "[record]\r\nlog=1111\r\n; note\r\n[other]\r\nk=v\r\n");
 }
 
+TEST(Ini, ALineBreakInAnythingWrittenIsRefused) {
+  TestFolder dir;
+  const std::string file = dir / "config.ini";
+  ASSERT_TRUE(IniWrite(file, "WindowSkin", "Bkg", "res\\bkg.jpg"));
+  std::string before;
+  ASSERT_TRUE(ReadWholeFile(file, &before));
+  struct Case {
+    const char *section, *key, *value;
+  } cases[] = {
+      {"WindowSkin", "Bkg", "x\r\n[Windows]\r\nHwnd=1"},  // would add a section and a key
+      {"WindowSkin", "Bkg", "x\nHwnd=1"},
+      {"WindowSkin", "Bkg", "x\rHwnd=1"},
+      {"WindowSkin", "Bkg\r\nHwnd", "1"},
+      {"WindowSkin]\r\n[Windows", "Hwnd", "1"},
+  };
+  for (const Case& c : cases) EXPECT_FALSE(IniWrite(file, c.section, c.key, c.value)) << c.value;
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(file, &after));
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(IniRead(file, "Windows", "Hwnd"), "");
+  EXPECT_EQ(IniRead(file, "WindowSkin", "Bkg"), "res\\bkg.jpg");
+}
+
 TEST(Ini, WritesFromTwoThreadsBothLand) {
   TestFolder dir;
   const std::string file = dir / "config.ini";

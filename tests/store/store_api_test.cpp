@@ -389,5 +389,16 @@ TEST_F(StoreApiTest, AFileRewrittenWhileClosedIsReadAfresh) {
   CloseDatabase(h);
 }
 
+TEST_F(StoreApiTest, AMissingFolderIsMadeByTheFirstWrite) {
+  // A fresh program folder without "data": the store opens empty, and its first item writes.
+  const std::string path = folder.Path("data") + "/list.dat";
+  const intptr_t h = OpenDatabase(path.c_str());
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(GetdataMember(h), 0);
+  EXPECT_EQ(Joinentry(h, "one", nullptr, "p", 2, "", "", "", ""), 1);
+  EXPECT_EQ(CloseDatabase(h), 1);
+  EXPECT_EQ(ReadFileBytes(path), BuildListFile({{"one", "", "p", 2}}));
+}
+
 }  // namespace
 }  // namespace voru::store_test

@@ -3,16 +3,16 @@
 
 #include <memory>
 
+#include "base/files.h"
 #include "store/data_store.h"
 #include "store/record_file.h"
-#include "store/store_file.h"
 #include "store_test_support.h"
 
 namespace voru::store_test {
 namespace {
 
-using store::FailWriteStepForTesting;
-using store::WriteStep;
+using base::FailWriteStepForTesting;
+using base::WriteStep;
 
 class FailingWrites {
  public:
@@ -84,7 +84,7 @@ TEST(StoreWrites, ALongDropWritesRarelyAndKeepsHalfOnDiskAtAnyMoment) {
   ScratchFolder folder;
   const std::string path = folder.Path("drop.dat");
   const std::vector<uint8_t> icon = WithLength(MakePng(48, 4));
-  const store::WriteCounters before = store::GetWriteCounters();
+  const base::WriteCounters before = base::GetWriteCounters();
   const intptr_t h = OpenDatabase(path.c_str());
   for (int i = 1; i <= 1000; ++i) {
     ASSERT_EQ(Joinentry(h, ("file" + std::to_string(i)).c_str(), icon.data() + 4, "C:\\f", 2, "",
@@ -98,7 +98,7 @@ TEST(StoreWrites, ALongDropWritesRarelyAndKeepsHalfOnDiskAtAnyMoment) {
     }
   }
   ASSERT_EQ(CloseDatabase(h), 1);
-  const store::WriteCounters after = store::GetWriteCounters();
+  const base::WriteCounters after = base::GetWriteCounters();
   const uint64_t finalSize = ReadFileBytes(path).size();
   EXPECT_LE(after.bytes - before.bytes, 3 * finalSize);
   EXPECT_LE(after.files - before.files, 12u);

@@ -71,27 +71,34 @@ TEST(StoreDamage, ADamagedIconReadsAsNoIconAndTheRestStaysReadable) {
   ScratchFolder folder;
   const std::string path = folder.Path("list.dat");
   const std::string stream = ZlibStream(MakePng(48, 5));
-  std::string flipped = stream;
-  flipped[flipped.size() / 2] ^= 0x55;  // the checksum no longer matches
+  // One byte changed in the middle of a deflated stream (the bytes compress well) and of a
+  // stream of stored blocks (what zlib and the store write for PNG data): the checksums no
+  // longer match.
+  std::string flipped = ZlibStream(std::vector<uint8_t>(4096, 'A'));
+  flipped[flipped.size() / 2] ^= 0x55;
+  std::string storedFlipped = ZlibStream(MakePng(48, 6), 0);
+  storedFlipped[storedFlipped.size() / 2] ^= 0x55;
   const std::string file = BuildListFile({{"cut icon", stream.substr(0, stream.size() - 5), "p", 2},
                                           {"plain", "", "q", 2},
                                           {"not zlib", "garbage", "r", 2},
-                                          {"bad checksum", flipped, "s", 2}});
+                                          {"deflated, bad checksum", flipped, "s", 2},
+                                          {"stored, bad checksum", storedFlipped, "t", 2}});
   WriteFileBytes(path, file);
   const intptr_t h = OpenDatabase(path.c_str());
   ASSERT_GT(h, 0);
   EXPECT_EQ(ReadentriesIcon(h, 1), nullptr);
   EXPECT_EQ(ReadentriesIcon(h, 3), nullptr);
   EXPECT_EQ(ReadentriesIcon(h, 4), nullptr);  // a single read checks the content too
+  EXPECT_EQ(ReadentriesIcon(h, 5), nullptr);
   std::vector<bool> iconSeen;
   auto routine = [](intptr_t context, const char*, const uint8_t* icon) {
     reinterpret_cast<std::vector<bool>*>(context)->push_back(icon != nullptr);
     return 0;
   };
   EXPECT_EQ(Limakesalistdata(h, routine, reinterpret_cast<intptr_t>(&iconSeen)), 1);
-  // enumeration leaves the content of stored data to the PNG's own checksums
-  iconSeen.resize(3);
-  EXPECT_EQ(iconSeen, (std::vector<bool>{false, false, false}));
+  // Every item is enumerated. A deflated stream is checked in full; enumeration leaves the
+  // content of stored blocks to the PNG's own checksums, so only the last one is handed out.
+  EXPECT_EQ(iconSeen, (std::vector<bool>{false, false, false, false, true}));
   char* path1 = ReadentriesPath(h, 1);
   ASSERT_NE(path1, nullptr);
   EXPECT_STREQ(path1, "p");

@@ -50,7 +50,10 @@ void AppendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<
 
 ScratchFolder::ScratchFolder() {
   static std::atomic<int> counter{0};
-  folder_ = "store-scratch-" + std::to_string(ProcessId()) + "-" + std::to_string(++counter);
+  // Absolute, so that a test may change the working directory while it holds one.
+  folder_ =
+      fs::absolute("store-scratch-" + std::to_string(ProcessId()) + "-" + std::to_string(++counter))
+          .string();
   fs::remove_all(folder_);
   fs::create_directory(folder_);
 }
@@ -115,11 +118,11 @@ std::vector<uint8_t> MakePng(int size, uint32_t seed) {
   return png;
 }
 
-std::string ZlibStream(const std::vector<uint8_t>& bytes) {
+std::string ZlibStream(const std::vector<uint8_t>& bytes, int level) {
   uLongf size = compressBound(static_cast<uLong>(bytes.size()));
   std::string out(size, '\0');
   if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, bytes.data(),
-                static_cast<uLong>(bytes.size()), Z_DEFAULT_COMPRESSION) != Z_OK) {
+                static_cast<uLong>(bytes.size()), level) != Z_OK) {
     throw std::runtime_error("compress2 failed");
   }
   out.resize(size);

@@ -9,7 +9,8 @@
 
 namespace voru::store_test {
 
-// A fresh folder under the working folder, removed with everything in it at the end.
+// A fresh folder under the working folder (named by its absolute path), removed with everything
+// in it at the end.
 class ScratchFolder {
  public:
   ScratchFolder();
@@ -32,8 +33,8 @@ bool FileExists(const std::string& path);
 // A real RGBA PNG of `size` x `size` pixels: a soft two-colour gradient with a little noise,
 // transparent corners, deflated as an encoder would: about 4 KB at 48 x 48.
 std::vector<uint8_t> MakePng(int size, uint32_t seed);
-// A zlib stream of `bytes` at zlib's default level.
-std::string ZlibStream(const std::vector<uint8_t>& bytes);
+// A zlib stream of `bytes` at zlib's default level, or at `level` (0: stored blocks only).
+std::string ZlibStream(const std::vector<uint8_t>& bytes, int level = -1);
 // `bytes` with its 32-bit length just before it, as icons go into the store; .data() + 4 is
 // the pointer to pass.
 std::vector<uint8_t> WithLength(const std::vector<uint8_t>& bytes);

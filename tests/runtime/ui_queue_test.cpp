@@ -1,0 +1,75 @@
+// The road from workers to the UI thread when a wake-up message cannot be posted (a full
+// message queue; the test seam makes the next posts fail as that would).
+#include "runtime/ui_queue.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+#include "runtime/form.h"
+
+namespace voru {
+namespace {
+
+class UiQueueWakeUps : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(InitUiQueue()); }
+  void TearDown() override { FailWakeUpsForTesting(0); }
+
+  // Runs the UI thread's messages until `done` holds or ten seconds have passed.
+  static bool PumpUntil(const std::function<bool()>& done) {
+    const DWORD start = GetTickCount();
+    while (!done()) {
+      if (GetTickCount() - start > 10000) return false;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      ProcessPendingMessages();
+    }
+    return true;
+  }
+};
+
+std::vector<int>* seen = nullptr;
+
+void PostNumber(uintptr_t n) {
+  PostToUi([n] { seen->push_back(static_cast<int>(n)); });
+}
+
+TEST_F(UiQueueWakeUps, AWorkerTriesAFailedWakeUpAgain) {
+  std::vector<int> order;
+  seen = &order;
+  FailWakeUpsForTesting(3);
+  UniqueHandle worker = StartWorkerThread(&PostNumber, 1);
+  ASSERT_TRUE(worker);
+  ASSERT_EQ(WaitForSingleObject(worker.get(), 10000), WAIT_OBJECT_0);
+  EXPECT_TRUE(PumpUntil([&] { return !order.empty(); })) << "the work was left in the queue";
+  EXPECT_EQ(order, std::vector<int>{1});
+}
+
+TEST_F(UiQueueWakeUps, EveryLaterPostTriesAgainWhenAWorkerGaveUp) {
+  std::vector<int> order;
+  seen = &order;
+  FailWakeUpsForTesting(1000);  // more than a worker's attempts
+  UniqueHandle first = StartWorkerThread(&PostNumber, 1);
+  ASSERT_EQ(WaitForSingleObject(first.get(), 10000), WAIT_OBJECT_0);
+  FailWakeUpsForTesting(0);
+  UniqueHandle second = StartWorkerThread(&PostNumber, 2);
+  ASSERT_EQ(WaitForSingleObject(second.get(), 10000), WAIT_OBJECT_0);
+  EXPECT_TRUE(PumpUntil([&] { return order.size() == 2; }))
+      << "ran " << order.size() << " of 2 posted functions";
+  EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST_F(UiQueueWakeUps, TheUiThreadFallsBackToATimer) {
+  std::vector<int> order;
+  seen = &order;
+  FailWakeUpsForTesting(1);
+  PostNumber(7);  // from the UI thread itself, and nothing is posted after it
+  EXPECT_TRUE(PumpUntil([&] { return !order.empty(); })) << "the work was left in the queue";
+  EXPECT_EQ(order, std::vector<int>{7});
+}
+
+}  // namespace
+}  // namespace voru
