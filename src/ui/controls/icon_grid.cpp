@@ -157,7 +157,16 @@ bool UiIconGrid::UpdateScrollBar() {
       bar->Move(w - kBarInset, 0, kBarWidth, h);
       bar->ResumeRedraw();
     }
+    // Recomposed only when the thumb moves on screen: in a long list most new rows change it
+    // by less than a pixel.
+    const UiRect thumb = bar->Layout().thumb;
+    bar->SuspendRedraw();
     bar->Maximum(maximum);
+    bar->ResumeRedraw();
+    if (bar->Layout().thumb != thumb) {
+      const UiRect& track = bar->Layout().track;
+      bar->InvalidateRect(track.x, track.y, track.width, track.height);
+    }
     return false;
   }
   if (!bar_->CreateScrollBar(this, "滚动条", w - kBarInset, 0, kBarWidth, h, {.maximum = maximum}))
