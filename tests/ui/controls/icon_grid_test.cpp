@@ -633,9 +633,6 @@ TEST_F(IconGridTest, Screenshot) {
     main.InsertItem(std::nullopt, "程序 " + std::to_string(i), IconBytes(ColourOf(i * 7)));
   main.ScrollBar()->Position(30);
   main.Selected(14);
-  const UiPoint hot = CentreOf(main, 16);
-  MoveTo(main, hot.x, hot.y);
-  ASSERT_EQ(main.HotItem(), 16);
   ASSERT_TRUE(skin.CreateIconGrid(hwnd, "图片列表", 480, 10, 300, 400,
                                   {.backColour = 0,
                                    .borderColour = MakeArgb(RGB(128, 128, 128), 160),
@@ -649,8 +646,10 @@ TEST_F(IconGridTest, Screenshot) {
     skin.InsertItem(std::nullopt, "", EncodePng(thumb.get()));
   }
   skin.Selected(3);
-  const UiPoint thumbHot = CentreOf(skin, 2);
-  MoveTo(skin, thumbHot.x, thumbHot.y);
+  // The hover last: the pointer over one grid has left the other.
+  const UiPoint hot = CentreOf(main, 16);
+  MoveTo(main, hot.x, hot.y);
+  ASSERT_EQ(main.HotItem(), 16);
   EXPECT_TRUE(SaveCanvasPng(host.ComposeCanvas(), L"../../grid.png"));
 }
 
