@@ -71,12 +71,20 @@ struct GlobalMemoryTraits {
   static void Free(Value v) { GlobalFree(v); }
 };
 
+struct WindowTraits {
+  using Value = HWND;
+  static Value Empty() { return nullptr; }
+  static void Free(Value v) { DestroyWindow(v); }
+};
+
 using UniqueHandle = UniqueResource<KernelHandleTraits>;
 using UniqueFile = UniqueResource<FileHandleTraits>;
 using UniqueGdiObject = UniqueResource<GdiObjectTraits>;
 using UniqueMemoryDc = UniqueResource<MemoryDcTraits>;
 using UniqueRegKey = UniqueResource<RegKeyTraits>;
 using UniqueGlobal = UniqueResource<GlobalMemoryTraits>;
+// A window this program made and alone destroys (popups with no owner that could do it).
+using UniqueWindow = UniqueResource<WindowTraits>;
 
 // A screen DC obtained with GetDC, given back with ReleaseDC.
 class ScreenDc {
