@@ -31,8 +31,20 @@ Queue& TheQueue() {
   return *queue;
 }
 
-void RunQueued() {
+// How long one drain may hold the UI thread before the window's own messages get their turn.
+constexpr DWORD kDrainBudgetMs = 15;
+
+// Posts the wake-up message; q.lock is held.
+bool PostWakeUp(HWND window);
+
+// Runs queued work, oldest first. A drain stops once its time is up and something else is
+// waiting (input, painting, another posted message): a worker that keeps posting must not hold
+// the UI thread. The rest waits for the next turn: behind the other posted messages (a new
+// wake-up message), or, when input, painting or a timer waits, behind those too (our timer, which
+// comes after them). Work that keeps coming with nothing else waiting simply runs on.
+void RunQueued(HWND window) {
   Queue& q = TheQueue();
+  DWORD start = GetTickCount();
   for (;;) {
     std::function<void()> work;
     {
@@ -40,6 +52,16 @@ void RunQueued() {
       if (q.items.empty()) {
         q.wakePending = false;  // the next post wakes the thread again
         return;
+      }
+      if (GetTickCount() - start >= kDrainBudgetMs) {
+        const DWORD waiting =
+            HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER | QS_POSTMESSAGE));
+        if (waiting & (QS_INPUT | QS_PAINT | QS_TIMER)) {
+          if (SetTimer(window, kWakeTimer, USER_TIMER_MINIMUM, nullptr)) return;
+        } else if (waiting & QS_POSTMESSAGE) {
+          if (PostWakeUp(window)) return;
+        }
+        start = GetTickCount();  // nothing else waits, or no turn could be arranged: go on
       }
       work = std::move(q.items.front());
       q.items.pop_front();
@@ -50,12 +72,12 @@ void RunQueued() {
 
 LRESULT CALLBACK QueueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kRunQueue) {
-    RunQueued();
+    RunQueued(hwnd);
     return 0;
   }
   if (msg == WM_TIMER && wp == kWakeTimer) {
     KillTimer(hwnd, kWakeTimer);
-    RunQueued();
+    RunQueued(hwnd);
     return 0;
   }
   if (msg == WM_NCDESTROY) {
@@ -68,7 +90,6 @@ LRESULT CALLBACK QueueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
-// Posts the wake-up message; q.lock is held.
 bool PostWakeUp(HWND window) {
   if (failingWakeUps.load() > 0 && failingWakeUps.fetch_sub(1) > 0) return false;
   return PostMessageW(window, kRunQueue, 0, 0) != 0;
