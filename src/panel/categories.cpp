@@ -1,6 +1,7 @@
 #include "panel/categories.h"
 
 #include "data/config.h"
+#include "data/item_lists.h"
 #include "data/item_store.h"
 
 namespace voru {

@@ -12,9 +12,6 @@
 
 namespace voru {
 
-// The header store, beside the program (the store wrapper anchors it).
-inline constexpr char kHeaderStore[] = "data\\classification.dat";
-
 extern std::atomic<int> CurrentCategory;
 
 // Selects the stored category (Selectcategory) when it lies in 1..number of categories;
