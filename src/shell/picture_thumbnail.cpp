@@ -1,0 +1,86 @@
+#include "shell/picture_thumbnail.h"
+
+#include <windows.h>
+
+#include <mutex>
+#include <optional>
+
+#include "runtime/text.h"
+#include "shell/picture_limits.h"
+#include "ui/draw/image.h"
+#include "ui/draw/memory_stream.h"
+
+namespace voru {
+namespace {
+
+using namespace Gdiplus::DllExports;
+
+struct Encoder {
+  GUID format;
+  CLSID id;
+};
+
+std::vector<Encoder> ReadEncoders() {
+  UINT count = 0, size = 0;
+  if (GdipGetImageEncodersSize(&count, &size) != Gdiplus::Ok || count == 0 ||
+      size < count * sizeof(Gdiplus::ImageCodecInfo))
+    return {};
+  // The codec records are followed by their texts in the same block.
+  std::vector<std::uint8_t> block(size);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(block.data());
+  if (GdipGetImageEncoders(count, size, codecs) != Gdiplus::Ok) return {};
+  std::vector<Encoder> encoders;
+  for (UINT i = 0; i < count; ++i) encoders.push_back({codecs[i].FormatID, codecs[i].Clsid});
+  return encoders;
+}
+
+// GDI+'s encoders do not change while the process runs: they are listed the first time any
+// are there, and looked up under a lock, as any thread may encode.
+std::optional<CLSID> EncoderFor(const GUID& format) {
+  static std::mutex lock;
+  static std::vector<Encoder> encoders;
+  std::lock_guard<std::mutex> hold(lock);
+  if (encoders.empty()) encoders = ReadEncoders();
+  for (const Encoder& encoder : encoders)
+    if (IsEqualGUID(encoder.format, format)) return encoder.id;
+  return std::nullopt;
+}
+
+std::string GuidText(const GUID& id) {
+  wchar_t text[40] = {};
+  return StringFromGUID2(id, text, 40) ? Narrow(text) : std::string();
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeImage(Gdiplus::GpImage* image, std::string_view format) {
+  GUID id{};
+  const std::wstring text = Widen(format);
+  if (!image || text.empty() || FAILED(CLSIDFromString(text.c_str(), &id))) return {};
+  const std::optional<CLSID> encoder = EncoderFor(id);
+  MemoryStream stream;
+  if (!encoder || !stream.OpenEmpty() ||
+      GdipSaveImageToStream(image, stream.Stream(), &*encoder, nullptr) != Gdiplus::Ok)
+    return {};
+  return stream.ToBytes();
+}
+
+std::vector<std::uint8_t> PictureThumbnail(std::span<const std::uint8_t> bytes, int width,
+                                           int height) {
+  if (width <= 0 || height <= 0 || !CheckPictureLimits(bytes)) return {};
+  MemoryStream stream;
+  Gdiplus::GpImage* decoded = nullptr;
+  if (!stream.OpenFromBytes(bytes) ||
+      GdipLoadImageFromStream(stream.Stream(), &decoded) != Gdiplus::Ok)
+    return {};
+  const UiImage source(decoded, std::move(stream));
+  Gdiplus::GpImage* small = nullptr;
+  GUID format{};
+  if (GdipGetImageThumbnail(source.get(), width, height, &small, nullptr, nullptr) != Gdiplus::Ok)
+    return {};
+  const UiImage thumbnail(small);
+  if (GdipGetImageRawFormat(source.get(), &format) != Gdiplus::Ok) return {};
+  return EncodeImage(thumbnail.get(), GuidText(format));
+}
+
+}  // namespace voru
