@@ -189,10 +189,15 @@ def analyse_frame(img):
 # round as the drawn one, so no background shows past the border line.
 FRAME_MARGINS = (12, 12, 12, 14)
 FRAME_RADIUS = 7
+FRAME_BORDER = (138, 170, 210)
 TITLE_HEIGHT = 30
-# Wide enough for the corners and the middle column the host stretches, and twice as high as
-# the row under the title area the host samples (the stretched middle row), the guides included.
+# The host samples the middle row and column: they are the stretched ones between the guides,
+# below the title area, so the whole title area lies in the fixed top part.
 FRAME_SIZE = (2 * FRAME_MARGINS[0] + 30, 2 * (FRAME_MARGINS[1] + TITLE_HEIGHT + 8))
+# What the host's analysis must find: the border line one pixel in from the margins (the right
+# one a pixel less, as the analysis counts it), the same colour on opposite sides so the
+# content starts a pixel further in, and corners of 13 (a clip 14 wide, radius 7).
+FRAME_EXPECTED = ((13, 13, 12, 14), (14, 14, 13, 15), (13, 13))
 
 
 def main_window_style():
@@ -201,11 +206,12 @@ def main_window_style():
     x0, y0, x1, y1 = ml, mt, w - 2 - mr, h - 2 - mb     # the border's outer edges, logical
 
     def draw(img):
-        dp.shadow(img, x0, y0, x1, y1, FRAME_RADIUS, 11, 0.14)           # ambient
-        dp.shadow(img, x0, y0 + 2.5, x1, y1 + 2.5, FRAME_RADIUS, 8, 0.22)  # key light from above
+        dp.shadow(img, x0, y0, x1, y1, FRAME_RADIUS, 12, 0.09)         # ambient
+        dp.shadow(img, x0, y0 + 3, x1, y1 + 3, FRAME_RADIUS, 10, 0.16)   # key light from above
         body = dp.round_rect(x0, y0, x1, y1, FRAME_RADIUS)
         dp.clear(img, body)
         inner = dp.round_rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, FRAME_RADIUS - 1)
+
         # the title area: a faint white sheen fading downwards and a hairline under it
         def title(x, y):
             return inner(x, y) and y < y0 + 1 + TITLE_HEIGHT
@@ -221,17 +227,11 @@ def main_window_style():
         dp.fill(img, dp.ring(body, inner), FRAME_BORDER)
     gx, gy = w // 2, h // 2
     img = dp.nine(w, h, [gx - 1, gx + 1], [gy - 1, gy + 1], draw)
-    frame, content, corner = analyse_frame(img)
-    expected = (FRAME_EXPECTED_INSETS, FRAME_EXPECTED_CORNER)
-    if (frame, corner) != expected:
-        sys.exit(f"MainWindowStyle.png: frame insets {frame} and corner {corner}, "
-                 f"expected {expected[0]} and {expected[1]}")
+    found = analyse_frame(img)
+    if found != FRAME_EXPECTED:
+        sys.exit(f"MainWindowStyle.png: frame insets, content insets and corner {found}, "
+                 f"expected {FRAME_EXPECTED}")
     return img
-
-
-FRAME_BORDER = (138, 170, 210)
-FRAME_EXPECTED_INSETS = (13, 13, 12, 14)
-FRAME_EXPECTED_CORNER = (13, 13)
 
 
 class Bitmap:
@@ -256,9 +256,9 @@ BACKGROUND_SIZE = (1000, 700)
 
 def background():
     """A calm light panel: a sky-like vertical gradient, a soft glow at the top left and two
-    wide, blurred ribbons of light across the middle. Everything fades to the plain lower colour
-    towards the right and bottom edges, where the host blends a larger window into the
-    picture's average colour."""
+    wide, blurred ribbons (one lighter, one bluer) across the lower half. The glow and the
+    ribbons fade out towards the right and bottom edges: the host draws the picture at its own
+    size and blends a larger window's rest into the picture's average colour."""
     w, h = BACKGROUND_SIZE
     top, low = (240, 246, 253), (218, 231, 248)
     deep = (182, 208, 242)
@@ -293,16 +293,20 @@ def background():
         rows.append(row)
     return Bitmap(w, h, rows)
 
-# The line icons: one stroke width and one palette, so the family reads as one.
-INK = (36, 96, 172)          # strokes: a deep skin blue that stays readable on the menu's highlight
-ACCENT = (26, 124, 226)      # accents (arrows, dots): the skin's blue, deep enough for the highlight
-TINT = (222, 237, 253)       # the light fill of closed shapes
+
+# The line icons: one stroke width and one palette, so the family reads as one. Both blues are
+# deep enough to stay readable on the menu's blue highlight as well as on its white body.
+INK = (36, 96, 172)      # strokes
+ACCENT = (26, 124, 226)  # accents: arrows, dots, the inner parts
+TINT = (222, 237, 253)   # the light fill of closed shapes
+TINT_DEEP = (186, 216, 248)  # the fill of a shape's nearer side
 STROKE = 1.5
 
 
-def polyline(points, width=STROKE):
+def polyline(points, width=STROKE, closed=False):
+    ends = points + points[:1] if closed else points
     return dp.union(*[dp.segment(x0, y0, x1, y1, width)
-                      for (x0, y0), (x1, y1) in zip(points, points[1:])])
+                      for (x0, y0), (x1, y1) in zip(ends, ends[1:])])
 
 
 def outline(x0, y0, x1, y1, r, width=STROKE):
@@ -335,10 +339,6 @@ def arrow_head(tip_x, tip_y, dx, dy, size=3.2, width=STROKE):
     return polyline([(bx + px, by + py), (tip_x, tip_y), (bx - px, by - py)], width)
 
 
-def icon(size, draw):
-    return dp.plain(size, size, draw)
-
-
 def folder_body(img, x0, y0, x1, y1):
     """A folder: tab at the top left, body below; light fill, ink outline."""
     tab = dp.polygon([(x0, y0 + 2.5), (x0, y0), (x0 + 5.2, y0), (x0 + 6.8, y0 + 1.8),
@@ -353,7 +353,7 @@ def folder_body(img, x0, y0, x1, y1):
 def plus_icon():  # 16 x 16: the add button; two-pixel bars on the pixel grid stay crisp
     def draw(img):
         dp.fill(img, dp.union(dp.segment(8, 3, 8, 13, 2), dp.segment(3, 8, 13, 8, 2)), INK)
-    return icon(16, draw)
+    return dp.plain(16, 16, draw)
 
 
 def pencil_icon():  # 16 x 16: the edit button
@@ -365,16 +365,17 @@ def pencil_icon():  # 16 x 16: the edit button
         tip = dp.polygon([at(0, 0), at(4.2, -2), at(4.2, 2)])
         dp.fill(img, body, TINT)
         dp.fill(img, tip, TINT)
-        edge = polyline([at(4.2, -2), at(14.2, -2), at(14.2, 2), at(4.2, 2), at(0, 0),
-                         at(4.2, -2)], 1.4)
+        edge = polyline([at(4.2, -2), at(14.2, -2), at(14.2, 2), at(4.2, 2), at(0, 0)], 1.4,
+                        closed=True)
         dp.fill(img, edge, INK)
         dp.fill(img, polyline([at(11.4, -2), at(11.4, 2)], 1.2), INK)  # the ferrule
         dp.fill(img, dp.circle(*at(0.9, 0), 1.0), INK)                 # the lead
-    return icon(16, draw)
+    return dp.plain(16, 16, draw)
 
 
 def menu_icon(draw):
-    return icon(18, draw)
+    """The maker of an 18 x 18 menu icon."""
+    return lambda: dp.plain(18, 18, draw)
 
 
 def exit_icon(img):  # a power symbol
@@ -402,8 +403,8 @@ def open_icon(img):  # an open folder
     dp.fill(img, polyline([(2.2, 14.2), (2.2, 4.2), (6.6, 4.2), (8.2, 5.8), (13.6, 5.8),
                            (13.6, 8.2)]), INK)
     front = [(2.4, 14.4), (5, 8.4), (16.2, 8.4), (13.6, 14.4)]
-    dp.fill(img, dp.polygon(front), (186, 216, 248))
-    dp.fill(img, polyline(front + [front[0]]), INK)
+    dp.fill(img, dp.polygon(front), TINT_DEEP)
+    dp.fill(img, polyline(front, closed=True), INK)
 
 
 def open_with_icon(img):  # a window with an arrow going in
@@ -426,8 +427,8 @@ def move_to_icon(img):  # an arrow into a folder
 def send_to_icon(img):  # a paper plane
     wing = [(1.8, 8.4), (16.2, 2.4), (11.4, 15.6), (8.6, 10.2)]
     dp.fill(img, dp.polygon(wing), TINT)
-    dp.fill(img, dp.polygon([(8.6, 10.2), (16.2, 2.4), (11.4, 15.6)]), (186, 216, 248))
-    dp.fill(img, polyline(wing + [wing[0]]), INK)
+    dp.fill(img, dp.polygon(wing[1:]), TINT_DEEP)
+    dp.fill(img, polyline(wing, closed=True), INK)
     dp.fill(img, dp.segment(8.6, 10.2, 15.6, 3.0, 1.2), INK)
 
 
@@ -479,7 +480,7 @@ def category_icon():  # 20 x 20: a blue folder with a small light accent
         dp.fill(img, dp.segment(2.6, 8.3, 17.4, 8.3, 0.9), dp.WHITE, 0.55)  # the front's lip
         # the accent: a small label on the front
         dp.fill(img, dp.round_rect(11, 11.5, 16, 13.5, 1), dp.WHITE, 0.9)
-    return icon(20, draw)
+    return dp.plain(20, 20, draw)
 
 
 # name, drawing, size, frames: the organizer panel's pictures
@@ -487,17 +488,17 @@ PANEL_PICTURES = [
     ("MainWindowStyle.png", main_window_style, FRAME_SIZE, 1),
     ("icon_Can_Add.png", plus_icon, (16, 16), 1),
     ("deskbtn_edit.png", pencil_icon, (16, 16), 1),
-    ("Meun/menu_icon_new1.png", lambda: menu_icon(exit_icon), (18, 18), 1),
-    ("Meun/menu_icon_new2.png", lambda: menu_icon(gear_icon), (18, 18), 1),
-    ("Meun/menu_icon_new3.png", lambda: menu_icon(envelope_icon), (18, 18), 1),
-    ("Meun/Right menu-1.png", lambda: menu_icon(open_icon), (18, 18), 1),
-    ("Meun/Right menu-2.png", lambda: menu_icon(open_with_icon), (18, 18), 1),
-    ("Meun/Right menu-4.png", lambda: menu_icon(move_to_icon), (18, 18), 1),
-    ("Meun/Right menu-5.png", lambda: menu_icon(send_to_icon), (18, 18), 1),
-    ("Meun/Right menu-6.png", lambda: menu_icon(refresh_icon), (18, 18), 1),
-    ("Meun/Right menu-7.png", lambda: menu_icon(delete_icon), (18, 18), 1),
-    ("Meun/Right menu-8.png", lambda: menu_icon(details_icon), (18, 18), 1),
-    ("Meun/Right menu-001.png", lambda: menu_icon(desktop_shortcut_icon), (18, 18), 1),
+    ("Meun/menu_icon_new1.png", menu_icon(exit_icon), (18, 18), 1),
+    ("Meun/menu_icon_new2.png", menu_icon(gear_icon), (18, 18), 1),
+    ("Meun/menu_icon_new3.png", menu_icon(envelope_icon), (18, 18), 1),
+    ("Meun/Right menu-1.png", menu_icon(open_icon), (18, 18), 1),
+    ("Meun/Right menu-2.png", menu_icon(open_with_icon), (18, 18), 1),
+    ("Meun/Right menu-4.png", menu_icon(move_to_icon), (18, 18), 1),
+    ("Meun/Right menu-5.png", menu_icon(send_to_icon), (18, 18), 1),
+    ("Meun/Right menu-6.png", menu_icon(refresh_icon), (18, 18), 1),
+    ("Meun/Right menu-7.png", menu_icon(delete_icon), (18, 18), 1),
+    ("Meun/Right menu-8.png", menu_icon(details_icon), (18, 18), 1),
+    ("Meun/Right menu-001.png", menu_icon(desktop_shortcut_icon), (18, 18), 1),
     ("Icon/filemanager_hover.png", category_icon, (20, 20), 1),
     ("bkg.png", background, BACKGROUND_SIZE, 1),
 ]
