@@ -6,6 +6,7 @@
 
 #include "data/config.h"
 #include "data/item_lists.h"
+#include "panel/drop_targets.h"
 #include "panel/main_window.h"
 #include "panel/web_frame.h"
 #include "runtime/form.h"

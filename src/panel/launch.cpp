@@ -188,8 +188,7 @@ void CreateItemShortcut(int category, int position) {
   }
   // The shortcut starts the organizer, whose command line opens the item: the path and its
   // parameters go as two arguments, each quoted as needed.
-  WriteDesktopShortcut(ItemGrid().ItemText(position),
-                       ProgramFolder() + "\\" + RunningProgramName(),
+  WriteDesktopShortcut(ItemGrid().ItemText(position), ProgramFolder() + "\\" + RunningProgramName(),
                        QuoteArgument(path) + " " + QuoteArgument(parameters), path + ",0", 0, "",
                        "");
 }

@@ -42,9 +42,9 @@ struct Panel {
   UiMenu itemMenu;
   UiImage background;
   UiImage frame;
-  bool saved = false;          // the closing steps ran for this window
-  bool bossKey = false;        // hot key 1 is registered on the window
-  bool hiddenByKey = false;    // the boss key hid the panel
+  bool saved = false;             // the closing steps ran for this window
+  bool bossKey = false;           // hot key 1 is registered on the window
+  bool hiddenByKey = false;       // the boss key hid the panel
   std::vector<HWND> hiddenOwned;  // the owned windows it hid with it
 };
 
@@ -257,7 +257,8 @@ void LayoutMainWindow() {
   if (!p.host.GetHwnd()) return;
   const UiSize client = p.host.ClientSize();
   if (WebFrameLoaded()) SizeWebFrame(client.width, client.height - 100);
-  if (p.grid.IsCreated()) p.grid.Move(std::nullopt, std::nullopt, client.width - 2, client.height - 101);
+  if (p.grid.IsCreated())
+    p.grid.Move(std::nullopt, std::nullopt, client.width - 2, client.height - 101);
   if (p.strip.IsCreated()) p.strip.Move(std::nullopt, std::nullopt, client.width - 80);
   if (p.addButton.IsCreated()) p.addButton.Move(client.width - 28);
   if (p.editButton.IsCreated()) p.editButton.Move(client.width - 54);
