@@ -1,5 +1,6 @@
 #include "panel/categories.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,19 +22,16 @@ std::atomic<int> CurrentCategory{0};
 
 namespace {
 
-// Items a load hands over at once: few enough that one batch is quick to append, many enough
-// that a 10,000-item list is not 10,000 posts.
-constexpr size_t kBatchItems = 32;
+// Items a load hands over at once. The first batch is small, so the first screen shows at once;
+// each later one is twice as large up to a bound, since every batch costs a recompose of the
+// list however many items it brings, and appending items below the view costs little.
+constexpr size_t kFirstBatch = 32;
+constexpr size_t kLargestBatch = 1024;
 
 // The newest load's number; a load appends only while it is the newest.
 std::atomic<unsigned> loadGeneration{0};
 // The newest load has not posted its end yet (UI thread).
 bool loading = false;
-
-struct ShownItem {
-  std::string name;
-  IconBytes icon;
-};
 
 struct LoadJob {
   int category;
@@ -44,19 +42,20 @@ bool Current(unsigned generation) {
   return loadGeneration.load() == generation;
 }
 
-void AppendBatch(unsigned generation, int category, std::vector<ShownItem> batch) {
+void AppendBatch(unsigned generation, int category, std::vector<UiIconGrid::Item> batch) {
   if (!Current(generation) || CurrentCategory != category) return;
-  UiIconGrid& grid = ItemGrid();
-  for (const ShownItem& item : batch) grid.InsertItem(std::nullopt, item.name, item.icon);
+  ItemGrid().AppendItems(std::move(batch));
 }
 
 void LoadItemsWorker(uintptr_t parameter) {
   const std::unique_ptr<LoadJob> job(reinterpret_cast<LoadJob*>(parameter));
   const int category = job->category;
   const unsigned generation = job->generation;
-  std::vector<ShownItem> batch;
+  std::vector<UiIconGrid::Item> batch;
+  size_t batchSize = kFirstBatch;
   auto handOver = [&] {
     if (batch.empty()) return;
+    batchSize = std::min(batchSize * 2, kLargestBatch);
     PostToUi([generation, category, items = std::move(batch)]() mutable {
       AppendBatch(generation, category, std::move(items));
     });
@@ -67,7 +66,7 @@ void LoadItemsWorker(uintptr_t parameter) {
     list.ForEachItem([&](std::string_view name, std::span<const uint8_t> icon) {
       if (!Current(generation)) return false;  // a newer load or another category took over
       batch.push_back({std::string(name), IconBytes(icon.begin(), icon.end())});
-      if (batch.size() >= kBatchItems) handOver();
+      if (batch.size() >= batchSize) handOver();
       return true;
     });
   }
