@@ -72,7 +72,9 @@ void LoadItemsWorker(uintptr_t parameter) {
   }
   handOver();
   PostToUi([generation] {
-    if (Current(generation)) loading = false;
+    if (!Current(generation)) return;
+    loading = false;
+    SignalFirstFullPaint();
   });
 }
 
@@ -96,6 +98,7 @@ void FillCategoryStrip() {
   }
   const int stored = config::SelectedCategory();
   if (stored >= 1 && stored <= count) strip.Selected(stored);  // its handler shows it
+  if (!loading) SignalFirstFullPaint();  // nothing to load: the panel is complete as it is
 }
 
 void ShowCategory() {

@@ -252,6 +252,20 @@ UiMenu& ItemMenu() {
   return ThePanel().itemMenu;
 }
 
+void SignalFirstFullPaint() {
+  static bool signalled = false;
+  if (signalled || !MainForm().IsLoaded()) return;
+  signalled = true;
+  wchar_t name[256] = {};
+  const DWORD length = GetEnvironmentVariableW(L"VORU_READY_EVENT", name, 256);
+  if (length == 0 || length >= 256) return;
+  ThePanel().host.PresentAll();  // everything drawn is on the screen before the signal
+  if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name)) {
+    SetEvent(event);
+    CloseHandle(event);
+  }
+}
+
 void LayoutMainWindow() {
   Panel& p = ThePanel();
   if (!p.host.GetHwnd()) return;

@@ -40,6 +40,11 @@ UiIconGrid& ItemGrid();
 UiMenu& MainMenu();
 UiMenu& ItemMenu();
 
+// Once per process, after the first category's items are all shown and presented: sets the
+// named event whose name the environment variable VORU_READY_EVENT holds, when it is set. A
+// benchmark measures the start to the first full paint with it.
+void SignalFirstFullPaint();
+
 // Places the controls for the host's client size.
 void LayoutMainWindow();
 
