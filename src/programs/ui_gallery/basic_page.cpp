@@ -14,10 +14,10 @@ namespace {
 
 // The groups of the page, in content coordinates.
 constexpr Card kCards[] = {
-    {{14, kPageTop, 940, 214}},        // image buttons
-    {{14, kPageTop + 226, 940, 124}},  // text buttons
-    {{14, kPageTop + 362, 462, 264}},  // labels
-    {{492, kPageTop + 362, 462, 264}}, // picture boxes
+    {{14, kPageTop, 940, 214}},         // image buttons
+    {{14, kPageTop + 226, 940, 124}},   // text buttons
+    {{14, kPageTop + 362, 462, 264}},   // labels
+    {{492, kPageTop + 362, 462, 264}},  // picture boxes
 };
 
 // A control that paints one look whatever the pointer does.

@@ -15,10 +15,10 @@ namespace {
 
 // The groups of the page, in content coordinates.
 constexpr Card kCards[] = {
-    {{14, kPageTop, 428, 284}},        // scroll bars
-    {{454, kPageTop, 500, 284}},       // strips
-    {{14, kPageTop + 296, 600, 330}},  // icon grids
-    {{626, kPageTop + 296, 328, 330}}, // menu
+    {{14, kPageTop, 428, 284}},         // scroll bars
+    {{454, kPageTop, 500, 284}},        // strips
+    {{14, kPageTop + 296, 600, 330}},   // icon grids
+    {{626, kPageTop + 296, 328, 330}},  // menu
 };
 
 constexpr Argb kGridText = 0xFF203040;
@@ -225,13 +225,20 @@ void CompositePage::AddGrids() {
     ItemKind kind;
     Argb colour;
   } items[] = {
-      {"记事本", ItemKind::kProgram, 0xFF3A8EDB},     {"计算器", ItemKind::kProgram, 0xFF6C5FD3},
-      {"画图", ItemKind::kProgram, 0xFFE0733A},       {"工作计划.doc", ItemKind::kDocument, 0xFF2F6FC0},
-      {"报表.xls", ItemKind::kDocument, 0xFF2E9A5E},  {"照片", ItemKind::kFolder, 0xFFF2B53C},
-      {"下载", ItemKind::kFolder, 0xFF5B9BE6},        {"浏览器", ItemKind::kProgram, 0xFF2AA3B8},
-      {"说明.txt", ItemKind::kDocument, 0xFF7A8A9E},  {"音乐", ItemKind::kFolder, 0xFFE06A8C},
-      {"播放器", ItemKind::kProgram, 0xFFD04848},     {"会议纪要.doc", ItemKind::kDocument, 0xFF2F6FC0},
-      {"项目", ItemKind::kFolder, 0xFF3FA06A},        {"压缩工具", ItemKind::kProgram, 0xFF8A6FC0},
+      {"记事本", ItemKind::kProgram, 0xFF3A8EDB},
+      {"计算器", ItemKind::kProgram, 0xFF6C5FD3},
+      {"画图", ItemKind::kProgram, 0xFFE0733A},
+      {"工作计划.doc", ItemKind::kDocument, 0xFF2F6FC0},
+      {"报表.xls", ItemKind::kDocument, 0xFF2E9A5E},
+      {"照片", ItemKind::kFolder, 0xFFF2B53C},
+      {"下载", ItemKind::kFolder, 0xFF5B9BE6},
+      {"浏览器", ItemKind::kProgram, 0xFF2AA3B8},
+      {"说明.txt", ItemKind::kDocument, 0xFF7A8A9E},
+      {"音乐", ItemKind::kFolder, 0xFFE06A8C},
+      {"播放器", ItemKind::kProgram, 0xFFD04848},
+      {"会议纪要.doc", ItemKind::kDocument, 0xFF2F6FC0},
+      {"项目", ItemKind::kFolder, 0xFF3FA06A},
+      {"压缩工具", ItemKind::kProgram, 0xFF8A6FC0},
       {"简历.pdf", ItemKind::kDocument, 0xFFC04040},
   };
   for (const auto& item : items)
@@ -268,13 +275,13 @@ void CompositePage::AddMenu() {
   menuRoot_ = menu_.AddLevel();
   const int move = menu_.AddLevel();
   const int root = menuRoot_;
-  menu_.AddItem(root, std::nullopt, "打开", MakeItemIcon(ItemKind::kProgram, 0xFF3A8EDB, 18), 0,
-                0, VK_RETURN);
+  menu_.AddItem(root, std::nullopt, "打开", MakeItemIcon(ItemKind::kProgram, 0xFF3A8EDB, 18), 0, 0,
+                VK_RETURN);
   menu_.AddItem(root, std::nullopt, "打开所在文件夹",
                 MakeItemIcon(ItemKind::kFolder, 0xFFF2B53C, 18), 0, 0, 'E', kMenuModifierCtrl);
   menu_.AddItem(root, std::nullopt, "");
-  menu_.AddItem(root, std::nullopt, "移动到分类", MakeIcon(Glyph::kArrowDown, 0xFF3FA06A, 18),
-                move, 0, 'M');
+  menu_.AddItem(root, std::nullopt, "移动到分类", MakeIcon(Glyph::kArrowDown, 0xFF3FA06A, 18), move,
+                0, 'M');
   menu_.AddItem(root, std::nullopt, "重命名", {}, 0, 0, VK_F2);
   menu_.AddItem(root, std::nullopt, "删除", {}, 0, 1, VK_DELETE);
   menu_.AddItem(root, std::nullopt, "");
@@ -283,6 +290,11 @@ void CompositePage::AddMenu() {
   menuParentItem_ = kMenuMoveItem;
   for (const char* name : {"常用软件", "文档", "网址", "游戏"})
     menu_.AddItem(move, std::nullopt, name, MakeItemIcon(ItemKind::kFolder, 0xFF5B9BE6, 18));
+  auto& keys = Keep<UiLabel>();
+  keys.Create(hwnd_, "说明_标签", card.x + 24, card.y + 214, card.width - 48, 58,
+              "快捷键已绑定（菜单不画快捷键文字）：Enter 打开，Ctrl+E 打开所在文件夹，"
+              "M 移动到分类，F2 重命名，Ctrl+P 属性；“删除”已禁用。",
+              true, UiLabel::kNear, UiLabel::kNear, 0, Plain(12, 0xFF6A7B90), "");
   auto& again = Keep<UiTextButton>();
   again.Create(hwnd_, "按钮_菜单", card.x + 24, card.y + card.height - 50, 110, 30, "弹出菜单", {},
                std::nullopt, "再次打开示例菜单", Plain(13, 0xFF1F3B5C));
@@ -290,10 +302,7 @@ void CompositePage::AddMenu() {
     OpenMenu();
     return 0;
   });
-  auto& keys = Keep<UiLabel>();
-  keys.Create(hwnd_, "说明_标签", card.x + 146, card.y + card.height - 62, card.width - 164, 54,
-              "快捷键：Enter 打开，Ctrl+E 文件夹，M 子菜单，F2 重命名，Ctrl+P 属性（菜单不画快捷键文字）",
-              true, UiLabel::kNear, UiLabel::kCentre, 0, Plain(12, 0xFF7A8A9E), "");
+  Note(card.x + 146, card.y + card.height - 44, card.width - 170, "页面出现时自动打开");
 }
 
 void CompositePage::OpenMenu() {

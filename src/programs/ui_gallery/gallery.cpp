@@ -158,9 +158,8 @@ bool Gallery::TakeScreenshot() {
     RECT r{};
     GetWindowRect(menu.LevelWindow(level), &r);
     if (canvas && canvas->GetDC())
-      Blend(shot.GetDC(), r.left - frame.left, r.top - frame.top, canvas->Width(),
-            canvas->Height(), canvas->GetDC(), 0, 0, canvas->Width(), canvas->Height(),
-            menu.LevelAlpha(level), true);
+      Blend(shot.GetDC(), r.left - frame.left, r.top - frame.top, canvas->Width(), canvas->Height(),
+            canvas->GetDC(), 0, 0, canvas->Width(), canvas->Height(), menu.LevelAlpha(level), true);
   }
   return SaveCanvasPng(shot, screenshotPath_);
 }

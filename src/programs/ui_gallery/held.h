@@ -5,8 +5,8 @@
 // the pointer rests at a point: its hot part or item is then real (HotItem, HoverPart) and
 // every repaint keeps it. Looks a control cannot hold through the pointer (a pressed part, a
 // second hovered entry, a disabled entry) are drawn by `looks` after every paint, with the
-// control's public drawing calls (HoldLooks); their cross-fades are ended at once. Children (the icon
-// grid's scroll bar) stay live. UI thread only.
+// control's public drawing calls (HoldLooks); their cross-fades are ended at once. Children (the
+// icon grid's scroll bar) stay live. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +57,7 @@ class Held : public Control {
     if (!looks_) return;
     looks_(*this);
     StopCrossFade(this);  // the canvas holds the new looks already
+    this->Invalidate();   // drawing calls without a fade leave the composing to their caller
   }
 
   std::function<void(Control&)> looks_;
