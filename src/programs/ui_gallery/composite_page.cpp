@@ -27,9 +27,6 @@ UiPoint Centre(UiRect r) {
   return {r.x + r.width / 2, r.y + r.height / 2};
 }
 
-// The menu's levels and the items of the root level, as numbered by UiMenu.
-constexpr int kMenuMoveItem = 4;
-
 }  // namespace
 
 std::span<const Card> CompositePage::Cards() {
@@ -287,7 +284,6 @@ void CompositePage::AddMenu() {
   menu_.AddItem(root, std::nullopt, "");
   menu_.AddItem(root, std::nullopt, "属性", MakeIcon(Glyph::kGear, 0xFF5A6B80, 18), 0, 0, 'P',
                 kMenuModifierCtrl);
-  menuParentItem_ = kMenuMoveItem;
   for (const char* name : {"常用软件", "文档", "网址", "游戏"})
     menu_.AddItem(move, std::nullopt, name, MakeItemIcon(ItemKind::kFolder, 0xFF5B9BE6, 18));
   auto& keys = Keep<UiLabel>();

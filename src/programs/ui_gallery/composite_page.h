@@ -45,7 +45,6 @@ class CompositePage : public Page {
   UiImage thumbSkin_;
   UiMenu menu_;
   int menuRoot_ = 0;
-  int menuParentItem_ = 0;
 };
 
 }  // namespace voru::gallery
