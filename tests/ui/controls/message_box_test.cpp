@@ -362,6 +362,43 @@ TEST_F(MessageBoxTest, TheFrameIsTheGivenPictureOrTheBuiltInMessageFrame) {
   }
 }
 
+// The program's frame (res/skin/Informationframe.png): its light-blue title band lies under the
+// 30 rows of the title bar, the body below is white, and a pale footer lies behind the buttons.
+TEST_F(MessageBoxTest, TheProgramsFrameFitsTheTitleBarAndTheButtons) {
+  UiImage frame = LoadImageFromFile("fixtures/skin/Informationframe.png");
+  ASSERT_TRUE(frame);
+  std::map<std::string, Argb> seen;
+  UiPoint origin{-1, -1};
+  int barHeight = 0;
+  Show(
+      owner, "名称不能为空!", kBoxIconInformation, kBoxButtonsOk,
+      [&](HWND box) {
+        const UiWindow* host = UiWindow::FromHwnd(box);
+        origin = host->ContentOrigin();
+        barHeight = host->TitleBar()->Bounds().height;
+        const UiCanvas& canvas = host->ComposeCanvas();
+        // Content x 100 lies between the title and the close button, and between the symbol,
+        // the text and the button.
+        const int x = origin.x + 100;
+        seen["band top"] = canvas.PixelAt(x, origin.y + 1);
+        seen["band bottom"] = canvas.PixelAt(x, origin.y + 28);
+        seen["body"] = canvas.PixelAt(x, origin.y + 33);
+        seen["footer"] = canvas.PixelAt(x, canvas.Height() - 12);
+        PostKey(box, VK_ESCAPE);
+      },
+      "信息", frame.get());
+  EXPECT_EQ(origin, (UiPoint{5, 4}));  // just inside the border
+  EXPECT_EQ(barHeight, 30);
+  auto blueness = [](Argb p) {
+    return static_cast<int>(p & 0xFF) - static_cast<int>((p >> 16) & 0xFF);
+  };
+  EXPECT_GT(blueness(seen["band top"]), 8);
+  EXPECT_GT(blueness(seen["band bottom"]), blueness(seen["band top"]));  // darker downwards
+  EXPECT_EQ(seen["body"], 0xFFFFFFFFu);
+  EXPECT_GT(blueness(seen["footer"]), 5);
+  EXPECT_NE(seen["footer"], 0xFFFFFFFFu);
+}
+
 TEST_F(MessageBoxTest, TheOwnerIsDisabledWhileTheBoxIsUpAndGetsItsStateBack) {
   for (const bool enabledBefore : {true, false}) {
     SCOPED_TRACE(enabledBefore);
