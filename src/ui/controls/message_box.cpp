@@ -1,6 +1,8 @@
 #include "ui/controls/message_box.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
