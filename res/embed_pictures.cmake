@@ -1,7 +1,7 @@
 # Turns the toolkit's pictures into one C++ source of byte arrays, run by the build:
 #   cmake -DPICTURE_DIR=<folder of picture_01.png ...> -DOUTPUT=<file.cpp> -P embed_pictures.cmake
 # A missing picture becomes an empty array (the program then starts without it).
-set(count 17)
+set(count 21)
 set(body "// Generated from res/toolkit by res/embed_pictures.cmake; do not edit.\n")
 string(APPEND body "#include <cstdint>\n#include <span>\n\nnamespace voru {\nnamespace {\n")
 set(table "")

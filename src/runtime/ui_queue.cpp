@@ -31,18 +31,49 @@ Queue& TheQueue() {
   return *queue;
 }
 
+// Posts the wake-up message; q.lock is held.
+bool PostWakeUp(HWND window) {
+  if (failingWakeUps.load() > 0 && failingWakeUps.fetch_sub(1) > 0) return false;
+  return PostMessageW(window, kRunQueue, 0, 0) != 0;
+}
+
+// Makes sure a wake-up is on its way; q.lock is held through `hold`.
+void WakeUp(Queue& q, std::unique_lock<std::mutex>& hold) {
+  // The wake-up counts as pending only once it was really sent: a failed one is tried again,
+  // here and by every later post, so one lost message never stalls the queue.
+  const bool onUiThread = GetWindowThreadProcessId(q.window, nullptr) == GetCurrentThreadId();
+  for (int attempt = 0; !q.wakePending && q.window; ++attempt) {
+    q.wakePending = PostWakeUp(q.window);
+    if (q.wakePending) return;
+    if (onUiThread) {
+      // Waiting here would not empty this very thread's queue; the timer comes through.
+      q.wakePending = SetTimer(q.window, kWakeTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+      return;
+    }
+    if (attempt + 1 == kWakeAttempts) return;  // the next post tries again
+    hold.unlock();                             // the UI thread may drain meanwhile
+    Sleep(1u << attempt);
+    hold.lock();
+  }
+}
+
 void RunQueued() {
   Queue& q = TheQueue();
   for (;;) {
     std::function<void()> work;
     {
-      std::lock_guard<std::mutex> hold(q.lock);
+      std::unique_lock<std::mutex> hold(q.lock);
       if (q.items.empty()) {
         q.wakePending = false;  // the next post wakes the thread again
         return;
       }
       work = std::move(q.items.front());
       q.items.pop_front();
+      // The work may run a nested message loop (a modal box or form) for a long time: what is
+      // queued behind it, and what is posted meanwhile, gets a wake-up of its own and runs in
+      // that loop, still in order. A wake-up that finds the queue drained does nothing.
+      q.wakePending = false;
+      if (!q.items.empty()) WakeUp(q, hold);
     }
     work();
   }
@@ -66,12 +97,6 @@ LRESULT CALLBACK QueueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     q.wakePending = false;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-// Posts the wake-up message; q.lock is held.
-bool PostWakeUp(HWND window) {
-  if (failingWakeUps.load() > 0 && failingWakeUps.fetch_sub(1) > 0) return false;
-  return PostMessageW(window, kRunQueue, 0, 0) != 0;
 }
 
 struct ThreadStart {
@@ -118,23 +143,8 @@ void PostToUi(std::function<void()> work) {
   std::unique_lock<std::mutex> hold(q.lock);
   if (!q.window) return;
   q.items.push_back(std::move(work));
-  // One wake-up per batch; the handler drains everything queued so far. The wake-up counts as
-  // pending only once it was really sent: a failed one is tried again, here and by every
-  // later post, so one lost message never stalls the queue.
-  const bool onUiThread = GetWindowThreadProcessId(q.window, nullptr) == GetCurrentThreadId();
-  for (int attempt = 0; !q.wakePending && q.window; ++attempt) {
-    q.wakePending = PostWakeUp(q.window);
-    if (q.wakePending) return;
-    if (onUiThread) {
-      // Waiting here would not empty this very thread's queue; the timer comes through.
-      q.wakePending = SetTimer(q.window, kWakeTimer, USER_TIMER_MINIMUM, nullptr) != 0;
-      return;
-    }
-    if (attempt + 1 == kWakeAttempts) return;  // the next post tries again
-    hold.unlock();                             // the UI thread may drain meanwhile
-    Sleep(1u << attempt);
-    hold.lock();
-  }
+  // One wake-up per batch; the handler drains everything queued so far.
+  WakeUp(q, hold);
 }
 
 void FailWakeUpsForTesting(int count) {
