@@ -1,12 +1,12 @@
 # Turns a folder's pictures into one C++ source of byte arrays, run by the build:
 #   cmake -DPICTURE_DIR=<folder> -DOUTPUT=<file.cpp> [-DNAMES=a.png,b.png] [-DVARIABLE=kName]
 #         -P embed_pictures.cmake
-# NAMES lists the files in order (default: the toolkit's picture_01.png ... picture_17.png);
+# NAMES lists the files in order (default: the toolkit's picture_01.png ... picture_21.png);
 # VARIABLE names the table of spans (default: kEmbeddedPictureData), entry n - 1 holding
 # picture n. A missing picture becomes an empty array (the program then starts without it).
 if(NOT DEFINED NAMES)
   set(NAMES "")
-  foreach(i RANGE 1 17)
+  foreach(i RANGE 1 21)
     if(i LESS 10)
       list(APPEND NAMES "picture_0${i}.png")
     else()

@@ -13,6 +13,9 @@
                                 hovered, selected
     ScrollbarGrip.png           the built-in vertical scroll-bar strip with three grip frames
                                 (normal, hovered, pressed) after it: 13 frames
+    Informationframe.png        the message box's frame, a nine-patch: a rounded white panel
+                                with a thin soft shadow, a light-blue title band (30 pixels, the
+                                height of the title bar) and a pale footer behind the buttons
 
 The organizer panel's pictures:
 
@@ -144,6 +147,30 @@ def scrollbar_grip():
                 dp.fill(img, dp.segment(3.5, y, 8.5, y, 1.2), dp.WHITE, alpha)
         return dp.plain(12, 16, draw)
     return dp.strip([dp.scroll_vertical(), grip(0.75), grip(0.9), grip(1.0)])
+
+
+def information_frame():
+    # Logical 38 x 108, guides at columns 18 and 21 and rows 40 and 51 (110 x 40 in all). The
+    # border lies at x 3 and y 2 (the host puts its content one pixel inside, at 5, 4 once the
+    # frame is drawn at 1, 1), so the title band spans the 30 rows of the title bar; the footer
+    # keeps its height at the bottom, around the buttons that sit 40 pixels above the bottom.
+    def draw(img):
+        w, h = img.w, img.h
+        dp.shadow(img, 3, 3, w - 3, h - 3, 5, 3, 0.25)
+        body = dp.round_rect(3, 2, w - 3, h - 4, 5)
+        dp.clear(img, body)
+        title_bottom = 33
+        footer_top = h - 43
+        dp.fill(img, body, dp.WHITE)
+        dp.fill(img, lambda x, y: body(x, y) and y < title_bottom, dp.vertical(
+            [(3, (242, 248, 255)), (title_bottom, (206, 228, 251))]))
+        dp.fill(img, lambda x, y: body(x, y) and title_bottom <= y < title_bottom + 1,
+                (184, 208, 236))
+        dp.fill(img, lambda x, y: body(x, y) and y >= footer_top, (242, 247, 253))
+        dp.fill(img, lambda x, y: body(x, y) and footer_top <= y < footer_top + 1,
+                (222, 232, 244))
+        dp.fill(img, dp.ring(body, dp.round_rect(4, 3, w - 4, h - 5, 4)), dp.BORDER)
+    return dp.nine(40, 110, [18, 21], [40, 51], draw)
 
 
 # --- the organizer panel: frame, background, icons --------------------------------------
@@ -511,6 +538,7 @@ PICTURES = [
     ("00169[65x37x8BPP].png", scroll_arrow, (15, 26), 1),
     ("Imagetablehot.png", image_table_hot, (74, 24), 3),
     ("ScrollbarGrip.png", scrollbar_grip, (196, 16), 13),
+    ("Informationframe.png", information_frame, (40, 110), 1),
 ]
 
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the toolkit's 17 built-in skin pictures (picture_01.png ... picture_17.png).
+"""Draws the toolkit's 21 built-in pictures (picture_01.png ... picture_21.png): 17 skin pictures
+and the message box's four icon pictures (error, question, warning, information; 47 x 57).
 
 Our own art in a soft blue and white theme. Each picture is drawn as "logical" frames first
 (what is seen); the nine-patch guide lines (magenta 0xFFFF00FF top/bottom or left/right
@@ -541,13 +542,138 @@ def tooltip():  # 17: tooltip background
     return nine(69, 26, [10, 58], [5, 21], draw)
 
 
+# --- the message box's pictures: 47 x 57, a symbol over a soft shadow ------------------------
+
+BOX_W, BOX_H = 47, 57
+BOX_CX, BOX_CY, BOX_R = 23.5, 27, 19.5
+
+
+def arc(cx, cy, r, width, start, end):
+    """A stroke along a circle, from angle `start` to `end` (degrees, clockwise from the
+    right, y pointing down), with round ends."""
+    a0, a1 = math.radians(start), math.radians(end)
+    ends = [circle(cx + r * math.cos(a), cy + r * math.sin(a), width / 2) for a in (a0, a1)]
+
+    def inside(x, y):
+        if abs(math.hypot(x - cx, y - cy) - r) <= width / 2:
+            a = math.atan2(y - cy, x - cx)
+            while a < a0:
+                a += 2 * math.pi
+            if a <= a1:
+                return True
+        return ends[0](x, y) or ends[1](x, y)
+    return inside
+
+
+def rounded_triangle(points, r):
+    """A triangle with corners rounded by r: the triangle shrunk about its incentre by r, and
+    everything within r of it."""
+    (ax, ay), (bx, by), (cx, cy) = points
+    a = math.hypot(bx - cx, by - cy)
+    b = math.hypot(ax - cx, ay - cy)
+    c = math.hypot(ax - bx, ay - by)
+    ix, iy = (a * ax + b * bx + c * cx) / (a + b + c), (a * ay + b * by + c * cy) / (a + b + c)
+    s = (a + b + c) / 2
+    inradius = math.sqrt(s * (s - a) * (s - b) * (s - c)) / s
+    k = (inradius - r) / inradius
+    inner = [(ix + (px - ix) * k, iy + (py - iy) * k) for px, py in points]
+    core = polygon(inner)
+    edges = [segment(*inner[i], *inner[(i + 1) % 3], 2 * r) for i in range(3)]
+    return lambda x, y: core(x, y) or any(e(x, y) for e in edges)
+
+
+def soft_shadow(img, shape, dy, spread, strength, colour=SHADOW):
+    """The shape's coverage moved down by dy and blurred (three box blurs of `spread` pixels),
+    blended under what is drawn next."""
+    n = SAMPLES
+    cover = [sum(shape(x + (sx + 0.5) / n, y - dy + (sy + 0.5) / n)
+                 for sy in range(n) for sx in range(n)) / (n * n)
+             for y in range(img.h) for x in range(img.w)]
+    k = max(1, int(spread))
+    for _ in range(3):
+        for horizontal in (True, False):
+            out = []
+            for y in range(img.h):
+                for x in range(img.w):
+                    total = 0.0
+                    for d in range(-k, k + 1):
+                        xx, yy = (x + d, y) if horizontal else (x, y + d)
+                        if 0 <= xx < img.w and 0 <= yy < img.h:
+                            total += cover[yy * img.w + xx]
+                    out.append(total / (2 * k + 1))
+            cover = out
+    for y in range(img.h):
+        for x in range(img.w):
+            img.blend(x, y, colour, strength * cover[y * img.w + x])
+
+
+def box_picture(body, top, bottom, light, dark, rim, glyph, glyph_colour):
+    """The body (spanning rows top to bottom) over a soft drop shadow, lit from the top (a
+    gradient and a gloss that fades out by the middle), with a thin darker rim and the glyph."""
+    def gloss(_x, y):
+        return 0.28 * max(0.0, 1 - (y - top) / ((bottom - top) * 0.55))
+
+    def draw(img):
+        soft_shadow(img, body, 2, 2, 0.35)
+        fill(img, body, vertical([(top, light), (bottom, dark)]))
+        fill(img, body, WHITE, gloss)
+        fill(img, ring_of(body, 1.1), rim, 0.55)
+        fill(img, glyph, glyph_colour)
+    return plain(BOX_W, BOX_H, draw)
+
+
+def ring_of(shape, width):
+    """The band of `shape` within `width` of its edge (sampled on eight neighbours)."""
+    offsets = [(width * math.cos(i * math.pi / 4), width * math.sin(i * math.pi / 4))
+               for i in range(8)]
+    return lambda x, y: shape(x, y) and not all(shape(x + dx, y + dy) for dx, dy in offsets)
+
+
+def round_picture(light, dark, rim, glyph, glyph_colour):
+    return box_picture(circle(BOX_CX, BOX_CY, BOX_R), BOX_CY - BOX_R, BOX_CY + BOX_R, light,
+                       dark, rim, glyph, glyph_colour)
+
+
+def box_error():  # 18: a red circle with a white cross
+    cx, cy, d = BOX_CX, BOX_CY, 7.2
+    cross = union(segment(cx - d, cy - d, cx + d, cy + d, 4.6),
+                  segment(cx + d, cy - d, cx - d, cy + d, 4.6))
+    return round_picture((246, 110, 100), (200, 40, 42), (150, 24, 28), cross, WHITE)
+
+
+def box_question():  # 19: a blue circle with a question mark
+    cx, cy = BOX_CX, BOX_CY
+    hook = arc(cx, cy - 4.6, 6.2, 4.4, 180, 400)
+    end = math.radians(400)
+    knee = (cx + 6.2 * math.cos(end), cy - 4.6 + 6.2 * math.sin(end))
+    stem = segment(knee[0], knee[1], cx, cy + 3.6, 4.4)
+    mark = union(hook, stem, circle(cx, cy + 10.2, 2.7))
+    return round_picture((96, 170, 240), BLUE_DARK, (22, 80, 160), mark, WHITE)
+
+
+def box_warning():  # 20: a yellow triangle with an exclamation mark
+    cx = BOX_CX
+    points = [(cx, 8), (cx + 22, 46.5), (cx - 22, 46.5)]
+    body = rounded_triangle(points, 4.5)
+    mark = union(segment(cx, 21, cx, 32.5, 4.6), circle(cx, 39.5, 2.7))
+    return box_picture(body, 8, 46.5, (255, 222, 110), (242, 170, 30), (190, 120, 10), mark,
+                       (64, 48, 20))
+
+
+def box_information():  # 21: a blue circle with an "i"
+    cx, cy = BOX_CX, BOX_CY
+    mark = union(circle(cx, cy - 9.5, 2.9), segment(cx, cy - 2.5, cx, cy + 9.5, 4.8))
+    return round_picture((96, 170, 240), BLUE_DARK, (22, 80, 160), mark, WHITE)
+
+
 PICTURES = [window_frame, message_frame, text_button, check_box, option_button, picture_frame,
             bar, edit_frame, combo_arrow, combo_pieces, scroll_vertical, scroll_horizontal,
-            slider, caption_buttons, icon_grid_item, popup_menu, tooltip]
+            slider, caption_buttons, icon_grid_item, popup_menu, tooltip, box_error, box_question,
+            box_warning, box_information]
 
 SIZES = [(29, 32), (19, 77), (66, 24), (75, 18), (79, 19), (12, 12), (63, 22), (44, 29),
          (35, 24), (38, 15), (157, 16), (168, 16), (185, 17), (650, 20), (153, 69), (81, 22),
-         (69, 26)]
+         (69, 26), (47, 57), (47, 57), (47, 57), (47, 57)]
 
 
 def write_png(img, path):

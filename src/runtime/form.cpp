@@ -59,16 +59,10 @@ bool Form::Load(bool modal, HWND owner, bool show) {
   if (onCreated) onCreated(*this);
   if (!hwnd_) return true;  // the created handler closed it again
   if (modal) {
-    bool ownerWasEnabled = owner && IsWindowEnabled(owner);
-    if (ownerWasEnabled) EnableWindow(owner, FALSE);
+    const bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (show) ShowWindow(hwnd_, SW_SHOW);
-    MSG msg;
-    while (hwnd_ && GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
-    if (hwnd_) PostQuitMessage(0);  // WM_QUIT arrived: hand it on to the outer loop
-    if (ownerWasEnabled) {
-      EnableWindow(owner, TRUE);
-      SetActiveWindow(owner);
-    }
+    RunModalLoop(owner, [this] { return hwnd_ == nullptr; });
+    if (ownerWasEnabled && IsWindow(owner)) SetActiveWindow(owner);
   } else if (show) {
     ShowWindow(hwnd_, SW_SHOW);
   }
@@ -207,6 +201,27 @@ void RunMessageLoop() {
   if (loadedForms == 0) return;
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+}
+
+bool RunModalLoop(HWND owner, const std::function<bool()>& done,
+                  const std::function<bool(const MSG&)>& preview) {
+  const bool disabled = owner && IsWindow(owner) && IsWindowEnabled(owner);
+  if (disabled) EnableWindow(owner, FALSE);
+  bool quit = false;
+  MSG msg;
+  while (!done()) {
+    const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (got == 0) {
+      quit = true;
+      break;
+    }
+    if (got < 0) break;
+    if (!preview || !preview(msg)) Dispatch(msg);
+  }
+  if (disabled && IsWindow(owner)) EnableWindow(owner, TRUE);
+  // Taking WM_QUIT out of the queue would swallow it: the outer loop would never end.
+  if (quit) PostQuitMessage(static_cast<int>(msg.wParam));
+  return quit;
 }
 
 void ProcessPendingMessages() {

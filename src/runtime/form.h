@@ -9,7 +9,8 @@
 // offset so they never collide with the toolkit's timers on the same window.
 //
 // `RunMessageLoop` runs until the last loaded form has been destroyed (at once when none is
-// loaded). Everything here belongs to the UI thread.
+// loaded). `RunModalLoop` is the nested loop of every modal window (modal forms, the toolkit's
+// message box). Everything here belongs to the UI thread.
 #pragma once
 
 #include <windows.h>
@@ -82,6 +83,15 @@ class Form {
 
 // Runs the message loop until no form is loaded; returns at once when none is.
 void RunMessageLoop();
+// The nested loop of a modal window: disables `owner` (when it is a window and enabled), handles
+// the thread's messages until `done()` holds, then enables the owner again when it disabled it
+// and the owner still exists, so an owner that something else had disabled stays disabled.
+// `preview`, when given, sees each message before it is dispatched and returns true when it has
+// handled it. A WM_QUIT (the program ending) also ends the loop: it is posted again with its
+// exit code, so that it reaches the outer loop once the modal window has closed, and the
+// result is then true.
+bool RunModalLoop(HWND owner, const std::function<bool()>& done,
+                  const std::function<bool(const MSG&)>& preview = {});
 // Handles the messages waiting in the queue, then returns (long operations on the UI thread
 // call it to stay responsive).
 void ProcessPendingMessages();

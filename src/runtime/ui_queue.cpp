@@ -31,40 +31,78 @@ Queue& TheQueue() {
   return *queue;
 }
 
-// How long one drain may hold the UI thread before the window's own messages get their turn.
+// Posts the wake-up message; q.lock is held.
+bool PostWakeUp(HWND window) {
+  if (failingWakeUps.load() > 0 && failingWakeUps.fetch_sub(1) > 0) return false;
+  return PostMessageW(window, kRunQueue, 0, 0) != 0;
+}
+
+// Makes sure a wake-up is on its way; q.lock is held through `hold`.
+void WakeUp(Queue& q, std::unique_lock<std::mutex>& hold) {
+  // The wake-up counts as pending only once it was really sent: a failed one is tried again,
+  // here and by every later post, so one lost message never stalls the queue.
+  const bool onUiThread = GetWindowThreadProcessId(q.window, nullptr) == GetCurrentThreadId();
+  for (int attempt = 0; !q.wakePending && q.window; ++attempt) {
+    q.wakePending = PostWakeUp(q.window);
+    if (q.wakePending) return;
+    if (onUiThread) {
+      // Waiting here would not empty this very thread's queue; the timer comes through.
+      q.wakePending = SetTimer(q.window, kWakeTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+      return;
+    }
+    if (attempt + 1 == kWakeAttempts) return;  // the next post tries again
+    hold.unlock();                             // the UI thread may drain meanwhile
+    Sleep(1u << attempt);
+    hold.lock();
+  }
+}
+
+// How long one drain may hold the UI thread before the window's other messages get their turn.
 constexpr DWORD kDrainBudgetMs = 15;
 
-// Posts the wake-up message; q.lock is held.
-bool PostWakeUp(HWND window);
+// A drain's time is up: when something else waits (input, painting, a timer, another posted
+// message), the rest of the queue takes its turn after it, and true is returned. The wake-up
+// already posted for the rest is taken back first, since it would come before what waits; the
+// next turn is a new wake-up message behind the other posted ones, or, when input, painting or
+// a timer waits, the timer, which comes after those. False (go on draining) when nothing waits.
+bool YieldTurn(Queue& q, HWND window) {
+  MSG pending;
+  PeekMessageW(&pending, window, kRunQueue, kRunQueue, PM_REMOVE | PM_NOYIELD);
+  const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER | QS_POSTMESSAGE));
+  std::lock_guard<std::mutex> hold(q.lock);
+  q.wakePending = false;
+  if (q.items.empty()) return true;
+  if (waiting & (QS_INPUT | QS_PAINT | QS_TIMER))
+    q.wakePending = SetTimer(window, kWakeTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+  else if (waiting & QS_POSTMESSAGE)
+    q.wakePending = PostWakeUp(window);
+  return q.wakePending;
+}
 
-// Runs queued work, oldest first. A drain stops once its time is up and something else is
-// waiting (input, painting, another posted message): a worker that keeps posting must not hold
-// the UI thread. The rest waits for the next turn: behind the other posted messages (a new
-// wake-up message), or, when input, painting or a timer waits, behind those too (our timer, which
-// comes after them). Work that keeps coming with nothing else waiting simply runs on.
+// Runs queued work, oldest first, until the queue is empty or the drain yields its turn (a
+// worker that keeps posting must not hold the UI thread).
 void RunQueued(HWND window) {
   Queue& q = TheQueue();
   DWORD start = GetTickCount();
   for (;;) {
+    if (GetTickCount() - start >= kDrainBudgetMs) {
+      if (YieldTurn(q, window)) return;
+      start = GetTickCount();
+    }
     std::function<void()> work;
     {
-      std::lock_guard<std::mutex> hold(q.lock);
+      std::unique_lock<std::mutex> hold(q.lock);
       if (q.items.empty()) {
         q.wakePending = false;  // the next post wakes the thread again
         return;
       }
-      if (GetTickCount() - start >= kDrainBudgetMs) {
-        const DWORD waiting =
-            HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER | QS_POSTMESSAGE));
-        if (waiting & (QS_INPUT | QS_PAINT | QS_TIMER)) {
-          if (SetTimer(window, kWakeTimer, USER_TIMER_MINIMUM, nullptr)) return;
-        } else if (waiting & QS_POSTMESSAGE) {
-          if (PostWakeUp(window)) return;
-        }
-        start = GetTickCount();  // nothing else waits, or no turn could be arranged: go on
-      }
       work = std::move(q.items.front());
       q.items.pop_front();
+      // The work may run a nested message loop (a modal box or form) for a long time: what is
+      // queued behind it, and what is posted meanwhile, gets a wake-up of its own and runs in
+      // that loop, still in order. A wake-up that finds the queue drained does nothing.
+      q.wakePending = false;
+      if (!q.items.empty()) WakeUp(q, hold);
     }
     work();
   }
@@ -88,11 +126,6 @@ LRESULT CALLBACK QueueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     q.wakePending = false;
   }
   return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-bool PostWakeUp(HWND window) {
-  if (failingWakeUps.load() > 0 && failingWakeUps.fetch_sub(1) > 0) return false;
-  return PostMessageW(window, kRunQueue, 0, 0) != 0;
 }
 
 struct ThreadStart {
@@ -139,23 +172,8 @@ void PostToUi(std::function<void()> work) {
   std::unique_lock<std::mutex> hold(q.lock);
   if (!q.window) return;
   q.items.push_back(std::move(work));
-  // One wake-up per batch; the handler drains everything queued so far. The wake-up counts as
-  // pending only once it was really sent: a failed one is tried again, here and by every
-  // later post, so one lost message never stalls the queue.
-  const bool onUiThread = GetWindowThreadProcessId(q.window, nullptr) == GetCurrentThreadId();
-  for (int attempt = 0; !q.wakePending && q.window; ++attempt) {
-    q.wakePending = PostWakeUp(q.window);
-    if (q.wakePending) return;
-    if (onUiThread) {
-      // Waiting here would not empty this very thread's queue; the timer comes through.
-      q.wakePending = SetTimer(q.window, kWakeTimer, USER_TIMER_MINIMUM, nullptr) != 0;
-      return;
-    }
-    if (attempt + 1 == kWakeAttempts) return;  // the next post tries again
-    hold.unlock();                             // the UI thread may drain meanwhile
-    Sleep(1u << attempt);
-    hold.lock();
-  }
+  // One wake-up per batch; the handler drains everything queued so far.
+  WakeUp(q, hold);
 }
 
 void FailWakeUpsForTesting(int count) {

@@ -106,5 +106,29 @@ TEST_F(UiQueueWakeUps, ALongDrainLetsOtherMessagesIn) {
   DestroyWindow(probe);
 }
 
+// Posted work that runs a nested message loop (a modal box shown from a worker's result) does not
+// hold up the work queued behind it or posted meanwhile: that runs inside the loop, in order.
+TEST_F(UiQueueWakeUps, WorkRunsInsideTheNestedLoopOfEarlierWork) {
+  std::vector<int> order;
+  bool boundReached = false;
+  PostToUi([&] {
+    order.push_back(1);
+    PostToUi([&] { order.push_back(3); });
+    // A thread timer wakes the loop now and then, so a stalled queue ends at the bound.
+    const UINT_PTR tick = SetTimer(nullptr, 0, 50, nullptr);
+    const DWORD start = GetTickCount();
+    RunModalLoop(nullptr, [&] {
+      boundReached = GetTickCount() - start > 10000;
+      return order.size() >= 3 || boundReached;
+    });
+    KillTimer(nullptr, tick);
+    order.push_back(4);
+  });
+  PostToUi([&] { order.push_back(2); });
+  ASSERT_TRUE(PumpUntil([&] { return order.size() == 4; }));
+  EXPECT_FALSE(boundReached) << "the nested loop never ran the work behind it";
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+}
+
 }  // namespace
 }  // namespace voru

@@ -2,84 +2,27 @@
 
 #include <algorithm>
 
+#include "basic_page.h"
+#include "composite_page.h"
 #include "pictures.h"
 #include "ui/controls/title_bar.h"
-#include "ui/core/cross_fade.h"
+#include "ui/draw/gdi.h"
+#include "ui/draw/png_writer.h"
 
 namespace voru::gallery {
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"VoruUiGallery";
-constexpr int kWidth = 980;
-constexpr int kHeight = 700;
 constexpr UINT_PTR kScreenshotTimer = 1;
+constexpr UINT_PTR kOpenMenuTimer = 2;
+// The screenshot is first tried after two seconds, then every 100 ms until the page is
+// settled; after ten seconds it is taken as it is.
 constexpr int kScreenshotDelayMs = 2000;
-
-// The groups of the window, in content coordinates.
-constexpr Card kCards[] = {
-    {{14, 40, 940, 214}},    // image buttons
-    {{14, 266, 940, 124}},   // text buttons
-    {{14, 402, 462, 264}},   // labels
-    {{492, 402, 462, 264}},  // picture boxes
-};
-
-// A control that paints one look whatever the pointer does.
-template <typename Button>
-class Pinned : public Button {
- public:
-  int state = 0;
-  bool focus = false;
-  bool HasFocus() const override { return focus || Button::HasFocus(); }
-  int OnMessage(int event, std::intptr_t wparam, std::intptr_t lparam) override {
-    switch (event) {
-      case kEventPaint:
-        StopCrossFade(this);
-        this->Draw(state, false);
-        return 0;
-      case kEventMouseEnter:
-      case kEventMouseLeave:
-      case kEventLButtonDown:
-      case kEventLButtonUp:
-      case kEventKillFocus:
-        return 0;
-      default:
-        return Button::OnMessage(event, wparam, lparam);
-    }
-  }
-};
-
-TextStyle Plain(int size, Argb colour, int fontStyle = 0) {
-  TextStyle style = DefaultTextStyle();
-  style.size = size;
-  style.textColour = colour;
-  style.fontStyle = fontStyle;
-  style.effect = kTextPlain;
-  return style;
-}
-
-std::string CaptionName(int flag) {
-  switch (flag) {
-    case kCaptionMenu:
-      return "菜单";
-    case kCaptionSettings:
-      return "设置";
-    case kCaptionSkin:
-      return "换肤";
-    case kCaptionMinimise:
-      return "最小化";
-    case kCaptionMaximise:
-      return "最大化/还原";
-    default:
-      return "关闭";
-  }
-}
-
-template <typename T>
-T& Keep(std::vector<std::unique_ptr<UiControl>>& controls) {
-  controls.push_back(std::make_unique<T>());
-  return static_cast<T&>(*controls.back());
-}
+constexpr int kScreenshotRetryMs = 100;
+constexpr int kScreenshotRetries = 80;
+// The menu of the second page opens once the page has been on screen for a moment.
+constexpr int kOpenMenuDelayMs = 300;
 
 }  // namespace
 
@@ -92,17 +35,20 @@ Gallery::~Gallery() {
 
 LRESULT CALLBACK Gallery::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* self = reinterpret_cast<Gallery*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (message == WM_TIMER && wparam == kScreenshotTimer && self) {
-    KillTimer(window, kScreenshotTimer);
-    self->TakeScreenshot();
-    DestroyWindow(window);
+  if (message == WM_TIMER && self && wparam == kScreenshotTimer) {
+    self->ScreenshotTick();
+    return 0;
+  }
+  if (message == WM_TIMER && self && wparam == kOpenMenuTimer) {
+    KillTimer(window, kOpenMenuTimer);
+    if (self->page_ == kCompositePage) self->composite_->OpenMenu();
     return 0;
   }
   if (message == WM_DESTROY) PostQuitMessage(0);
   return DefWindowProcW(window, message, wparam, lparam);
 }
 
-bool Gallery::Open(const std::wstring& screenshotPath, bool maximised) {
+bool Gallery::Open(const std::wstring& screenshotPath, int page, bool maximised) {
   screenshotPath_ = screenshotPath;
   HINSTANCE instance = GetModuleHandleW(nullptr);
   WNDCLASSEXW wc{};
@@ -113,36 +59,44 @@ bool Gallery::Open(const std::wstring& screenshotPath, bool maximised) {
   wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   wc.lpszClassName = kClassName;
   RegisterClassExW(&wc);
-  const int x = (GetSystemMetrics(SM_CXSCREEN) - kWidth) / 2;
+  const int width = kWindowSize.width, height = kWindowSize.height;
+  const int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
   // Near the top rather than centred, so that it fits on small (virtual) screens too.
-  const int y = std::min((GetSystemMetrics(SM_CYSCREEN) - kHeight) / 2, 48);
+  const int y = std::min((GetSystemMetrics(SM_CYSCREEN) - height) / 2, 48);
   hwnd_ = CreateWindowExW(0, kClassName, L"岚舟桌面 · 工具包控件一览",
                           WS_POPUP | WS_MINIMIZEBOX | WS_MAXIMIZEBOX, std::max(x, 0),
-                          std::max(y, 0), kWidth, kHeight, nullptr, nullptr, instance, nullptr);
+                          std::max(y, 0), width, height, nullptr, nullptr, instance, nullptr);
   if (!hwnd_) return false;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-  skin_ = MakeButtonSkin();
+  page = page == kCompositePage ? kCompositePage : kBasicPage;
   // The background is drawn from the frame's corner, the controls from the content's.
-  background_ = MakeBackground(kWidth, kHeight, kCards, {1, 1});
+  backgrounds_[0] =
+      MakeBackground(kWindowSize.width, kWindowSize.height, BasicPage::Cards(), {1, 1});
+  backgrounds_[1] =
+      MakeBackground(kWindowSize.width, kWindowSize.height, CompositePage::Cards(), {1, 1});
   UiAttachOptions options;
   options.frameMode = 0;
-  options.backImage = background_.get();
+  options.backImage = backgrounds_[page - 1].get();
   options.alpha = 255;
   if (!host_.Attach(hwnd_, options)) return false;
   icon_ = MakeWindowIcon();
   SendMessageW(hwnd_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon_));
   host_.SetCaptionHandler([this](HWND, int flag) {
-    if (status_) status_->Caption("标题栏：点击了“" + CaptionName(flag) + "”按钮");
+    basic_->CaptionClicked(flag);
     // Menu, settings and skin have no default action; the others keep theirs.
     return flag == kCaptionMenu || flag == kCaptionSettings || flag == kCaptionSkin ? 1 : 0;
   });
 
-  AddButtons();
-  AddTextButtons();
-  AddLabels();
-  AddPictures();
+  basic_ = std::make_unique<BasicPage>(hwnd_, host_);
+  composite_ = std::make_unique<CompositePage>(hwnd_);
+  AddSelector();
+  page_ = page;
+  basic_->Show(page == kBasicPage);
+  composite_->Show(page == kCompositePage);
+  selector_.Selected(page);
   ShowWindow(hwnd_, SW_SHOW);
+  if (page == kCompositePage) SetTimer(hwnd_, kOpenMenuTimer, kOpenMenuDelayMs, nullptr);
   if (maximised) {
     if (auto* bar = dynamic_cast<UiTitleBar*>(host_.TitleBar()))
       bar->ButtonClicked(kCaptionMaximise);
@@ -151,187 +105,63 @@ bool Gallery::Open(const std::wstring& screenshotPath, bool maximised) {
   return true;
 }
 
-UiLabel& Gallery::Note(int x, int y, int width, std::string_view text) {
-  auto& label = Keep<UiLabel>(controls_);
-  label.Create(hwnd_, "说明_标签", x, y, width, 18, text, false, UiLabel::kCentre, UiLabel::kCentre,
-               0, Plain(12, 0xFF6A7B90), "");
-  return label;
+void Gallery::AddSelector() {
+  tabSkin_ = LoadImageFromBytes(SelectPagePng());
+  UiCategoryListOptions look;
+  look.itemSize = {104, 28};
+  look.iconSize = UiSize{16, 16};
+  look.skin = tabSkin_.get();
+  const auto arrow = ScrollArrowPng();
+  look.arrow = arrow;
+  look.style = Plain(14, 0xFF1F3B5C, 1);
+  // As long as its tabs and the room a strip keeps for arrows: both tabs show.
+  selector_.CreateCategoryList(hwnd_, "页面_分类组件", 14, kPageTop - 36,
+                               2 * 104 + UiCategoryList::kArrowReserve, 28, look);
+  selector_.InsertItem(0, MakeIcon(Glyph::kCheck, 0xFF2F7FE0, 16), "基本控件");
+  selector_.InsertItem(0, MakeIcon(Glyph::kStar, 0xFF2F7FE0, 16), "组合控件");
+  selector_.SetSelectHandler([this](UiCategoryList*, int index) { ShowPage(index); });
 }
 
-UiLabel& Gallery::Heading(int x, int y, std::string_view title, std::string_view detail) {
-  auto& heading = Keep<UiLabel>(controls_);
-  heading.Create(hwnd_, "标题_标签", x, y, 260, 24, title, false, UiLabel::kNear, UiLabel::kCentre,
-                 0, Plain(16, 0xFF1F3B5C, 1), "");
-  auto& more = Keep<UiLabel>(controls_);
-  more.Create(hwnd_, "说明_标签", x + 240, y, 640, 24, detail, false, UiLabel::kNear,
-              UiLabel::kCentre, 0, Plain(12, 0xFF7A8A9E), "");
-  return heading;
+void Gallery::ShowPage(int page) {
+  if (page == page_ || !basic_ || !composite_) return;
+  page_ = page;
+  if (page != kCompositePage) composite_->Menu().Close();
+  basic_->Show(page == kBasicPage);
+  composite_->Show(page == kCompositePage);
+  host_.BackImage(backgrounds_[page - 1].get());
+  if (page == kCompositePage) SetTimer(hwnd_, kOpenMenuTimer, kOpenMenuDelayMs, nullptr);
 }
 
-void Gallery::AddButtons() {
-  const UiRect card = kCards[0].rect;
-  Heading(card.x + 18, card.y + 10, "按钮 UiButton",
-          "应用提供的五帧皮肤条：普通、悬停、按下、禁用、焦点；可带图标，可作开关");
-  const TextStyle white = Plain(14, 0xFFFFFFFF, 1);
-  struct Look {
-    const char* caption;
-    const char* note;
-    int state;
-    bool disabled;
-    bool focus;
-    bool toggled;
-  };
-  const Look looks[] = {
-      {"确定", "普通", 0, false, false, false}, {"确定", "悬停", 1, false, false, false},
-      {"确定", "按下", 2, false, false, false}, {"确定", "禁用", 0, true, false, false},
-      {"确定", "焦点", 0, false, true, false},  {"开关", "已切换", 0, false, false, true},
-  };
-  int x = card.x + 24;
-  for (const Look& look : looks) {
-    auto& b = Keep<Pinned<UiButton>>(controls_);
-    b.state = look.state;
-    b.focus = look.focus;
-    TextStyle style = white;
-    if (look.disabled) style.textColour = 0xFF8C99A8;
-    b.Create(hwnd_, "按钮_示例", x, card.y + 48, 112, 34, look.caption, {}, std::nullopt, false,
-             skin_.get(), "", style, look.disabled);
-    if (look.toggled) b.Toggled(true);
-    Note(x, card.y + 88, 112, look.note);
-    x += 128;
+void Gallery::ScreenshotTick() {
+  const bool settled = page_ != kCompositePage || composite_->MenuSettled();
+  if (!settled && ++screenshotTicks_ < kScreenshotRetries) {
+    SetTimer(hwnd_, kScreenshotTimer, kScreenshotRetryMs, nullptr);
+    return;
   }
-  // With icons: beside the caption, above it, and a live toggle.
-  const int row = card.y + 122;
-  auto& download = Keep<Pinned<UiButton>>(controls_);
-  download.Create(hwnd_, "按钮_下载", card.x + 24, row + 14, 140, 38, "立即下载",
-                  MakeIcon(Glyph::kArrowDown, 0xFFFFFFFF, 18), std::nullopt, false, skin_.get(), "",
-                  white, false);
-  Note(card.x + 24, row + 58, 140, "图标在左");
-  auto& settings = Keep<Pinned<UiButton>>(controls_);
-  settings.Create(hwnd_, "按钮_设置", card.x + 184, row, 84, 66, "设置",
-                  MakeIcon(Glyph::kGear, 0xFFFFFFFF, 24), std::nullopt, true, skin_.get(), "",
-                  white, false);
-  settings.state = 1;
-  settings.Redraw();
-  Note(card.x + 184, row + 70, 84, "图标在上");
-  auto& live = Keep<UiButton>(controls_);
-  live.Create(hwnd_, "按钮_开关", card.x + 300, row + 14, 140, 38, "收藏",
-              MakeIcon(Glyph::kStar, 0xFFFFFFFF, 18), std::nullopt, false, skin_.get(), "点击切换",
-              white, false);
-  auto& liveNote = Note(card.x + 300, row + 58, 140, "试一试：点击切换");
-  live.BindEvent(kEventClick, [&live, &liveNote](UiControl*, std::intptr_t, std::intptr_t) {
-    live.Toggled(!live.Toggled());
-    liveNote.Caption(live.Toggled() ? "已收藏（切换开）" : "未收藏（切换关）");
-    return 0;
-  });
-  status_ = &Keep<UiLabel>(controls_);
-  status_->Create(hwnd_, "状态_标签", card.x + 470, row + 14, 446, 38,
-                  "点击标题栏右侧的换肤、设置或菜单按钮，这里会显示", true, UiLabel::kCentre,
-                  UiLabel::kCentre, 0xFFEEF4FC, Plain(13, 0xFF3A5676), "");
+  KillTimer(hwnd_, kScreenshotTimer);
+  TakeScreenshot();
+  DestroyWindow(hwnd_);
 }
 
-void Gallery::AddTextButtons() {
-  const UiRect card = kCards[1].rect;
-  Heading(card.x + 18, card.y + 10, "文字按钮 UiTextButton",
-          "工具包自带外观（内置图片 3）：普通、悬停、按下、焦点、禁用");
-  const TextStyle text = Plain(14, 0xFF1F3B5C);
-  struct Look {
-    const char* note;
-    int state;
-    bool disabled;
-    bool focus;
-  };
-  const Look looks[] = {{"普通", 0, false, false},
-                        {"悬停", 1, false, false},
-                        {"按下", 2, false, false},
-                        {"焦点", 0, false, true},
-                        {"禁用", 0, true, false}};
-  int x = card.x + 24;
-  for (const Look& look : looks) {
-    auto& b = Keep<Pinned<UiTextButton>>(controls_);
-    b.state = look.state;
-    b.focus = look.focus;
-    TextStyle style = text;
-    if (look.disabled) style.textColour = 0xFFA0ABB8;
-    b.Create(hwnd_, "按钮_确认", x, card.y + 46, 104, 32, "确认", {}, std::nullopt, "", style,
-             std::nullopt, look.disabled);
-    Note(x, card.y + 84, 104, look.note);
-    x += 120;
+bool Gallery::TakeScreenshot() {
+  const UiCanvas& window = host_.ComposeCanvas();
+  UiCanvas shot;
+  if (!shot.Create(window.Width(), window.Height())) return false;
+  Blit(shot.GetDC(), 0, 0, window.Width(), window.Height(), window.GetDC(), 0, 0);
+  RECT frame{};
+  GetWindowRect(hwnd_, &frame);
+  // The levels from the root down, each over the one that opened it.
+  const UiMenu& menu = composite_->Menu();
+  for (int level = menu.RootLevel(); level && menu.LevelWindow(level);
+       level = menu.OpenChild(level)) {
+    const UiCanvas* canvas = menu.LevelCanvas(level);
+    RECT r{};
+    GetWindowRect(menu.LevelWindow(level), &r);
+    if (canvas && canvas->GetDC())
+      Blend(shot.GetDC(), r.left - frame.left, r.top - frame.top, canvas->Width(), canvas->Height(),
+            canvas->GetDC(), 0, 0, canvas->Width(), canvas->Height(), menu.LevelAlpha(level), true);
   }
-  auto& live = Keep<UiTextButton>(controls_);
-  live.Create(hwnd_, "按钮_完成", x + 16, card.y + 46, 132, 32, "完成",
-              MakeIcon(Glyph::kCheck, 0xFF2F7FE0, 16), std::nullopt, "带图标的文字按钮", text);
-  Note(x + 16, card.y + 84, 132, "带图标 · 回车即点击");
-  host_.DefaultButton(&live);  // Enter clicks it; Tab walks the buttons of the window
-  auto& clicks = Note(x + 168, card.y + 52, 150, "还没有点击");
-  auto count = std::make_shared<int>(0);
-  live.BindEvent(kEventClick, [&clicks, count](UiControl*, std::intptr_t, std::intptr_t) {
-    clicks.Caption("已点击 " + std::to_string(++*count) + " 次");
-    return 0;
-  });
-}
-
-void Gallery::AddLabels() {
-  const UiRect card = kCards[2].rect;
-  Heading(card.x + 18, card.y + 10, "标签 UiLabel", "文字效果、背景色、对齐与换行");
-  const int x = card.x + 24;
-  int y = card.y + 46;
-  auto add = [&](int height, std::string_view caption, bool multi, int h, Argb back,
-                 const TextStyle& style) {
-    auto& label = Keep<UiLabel>(controls_);
-    label.Create(hwnd_, "示例_标签", x, y, card.width - 48, height, caption, multi, h,
-                 UiLabel::kCentre, back, style, "");
-    y += height + 5;
-  };
-  add(24, "普通文字：岚舟桌面 Plain text", false, UiLabel::kNear, 0, Plain(15, 0xFF1F3B5C));
-  TextStyle outline = Plain(16, 0xFFFFFFFF, 1);
-  outline.effect = kTextOutline;
-  outline.outlineColour = 0xFF2F6FC0;
-  add(26, "描边文字 Outline", false, UiLabel::kNear, 0, outline);
-  TextStyle glow = DefaultTextStyle();
-  glow.size = 17;
-  add(28, "发光文字 Glow", false, UiLabel::kNear, 0, glow);
-  add(28, "带背景色、居中对齐的标签", false, UiLabel::kCentre, 0xFFE3EEFB, Plain(14, 0xFF2A5A94));
-  add(24, "右对齐 →", false, UiLabel::kFar, 0, Plain(14, 0xFF5A6B80));
-  add(50,
-      "多行标签会自动换行：桌面整理工具把常用的程序、文档、文件夹和网址放在分类里，双击即可打开。",
-      true, UiLabel::kNear, 0xFFF7FAFD, Plain(13, 0xFF3C4A5C));
-}
-
-void Gallery::AddPictures() {
-  const UiRect card = kCards[3].rect;
-  Heading(card.x + 18, card.y + 10, "图片框 UiPicture", "边框裁剪、拉伸、淡化与动画");
-  landscape_ = MakeLandscape(160, 120);
-  spinner_ = LoadImageFromBytes(SpinnerGif());
-  struct Box {
-    Gdiplus::GpImage* image;
-    int alpha;
-    bool stretch;
-    bool animate;
-    const char* note;
-  };
-  const Box boxes[] = {{landscape_.get(), 255, false, false, "原始大小"},
-                       {landscape_.get(), 255, true, false, "拉伸"},
-                       {landscape_.get(), 110, true, false, "半透明"},
-                       {spinner_.get(), 255, false, true, "GIF 动画"}};
-  int x = card.x + 22;
-  for (const Box& box : boxes) {
-    auto& picture = Keep<UiPicture>(controls_);
-    const bool square = box.animate;
-    const int w = square ? 86 : 96, h = square ? 86 : 86;
-    picture.Create(hwnd_, "图片_示例", x + (96 - w) / 2 + (square ? 8 : 0), card.y + 56, w, h,
-                   box.image, box.alpha, box.stretch, 0xFFFFFFFF, std::nullopt, box.animate, "");
-    Note(x, card.y + 150, 104, box.note);
-    x += 106;
-  }
-  auto& hint = Keep<UiLabel>(controls_);
-  hint.Create(hwnd_, "说明_标签", card.x + 24, card.y + 186, card.width - 48, 60,
-              "图片被裁剪到边框图片的内侧，边框以九宫格绘制在最上层；动画按 GIF 自带的帧延迟播放，"
-              "隐藏时停止。",
-              true, UiLabel::kNear, UiLabel::kNear, 0, Plain(12, 0xFF7A8A9E), "");
-}
-
-void Gallery::TakeScreenshot() {
-  SaveCanvasPng(host_.ComposeCanvas(), screenshotPath_);
+  return SaveCanvasPng(shot, screenshotPath_);
 }
 
 }  // namespace voru::gallery

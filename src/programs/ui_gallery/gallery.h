@@ -1,58 +1,63 @@
-// The gallery window: one skinned layered window with a title bar and every simple control of
-// the toolkit in each of its looks, plus a few live ones to play with.
+// The gallery window: one skinned layered window with a title bar, a page selector (a row of
+// tabs, itself a UiCategoryList) and two pages: "基本控件", every simple control of the
+// toolkit in each of its looks, and "组合控件", the composite controls.
 //
-// Controls shown in a fixed look are "pinned": they paint that look whatever the pointer does.
-// The object owns its window, its host, its controls and its pictures; UI thread only.
+// The object owns its window, its host, the selector and both pages; clicking a tab switches
+// the page at once. UI thread only.
 #pragma once
 
 #include <windows.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "ui/controls/button.h"
-#include "ui/controls/label.h"
-#include "ui/controls/picture.h"
-#include "ui/controls/text_button.h"
+#include "ui/controls/category_list.h"
 #include "ui/core/window.h"
 #include "ui/draw/image.h"
 
 namespace voru::gallery {
 
+class BasicPage;
+class CompositePage;
+
 class Gallery {
  public:
+  static constexpr int kBasicPage = 1;
+  static constexpr int kCompositePage = 2;
+
   Gallery();
   ~Gallery();
   Gallery(const Gallery&) = delete;
   Gallery& operator=(const Gallery&) = delete;
 
-  // Creates and shows the window. With a screenshot path the window saves its own pixels
-  // there after a moment and closes. `maximised` clicks the title bar's maximise button once
-  // the window is shown, as a user would.
-  bool Open(const std::wstring& screenshotPath, bool maximised = false);
+  // Creates and shows the window on `page` (1 or 2; anything else is 1). With a screenshot
+  // path the window saves its pixels there once the page is settled (on the second page: its
+  // menu open with the submenu) and closes. `maximised` clicks the title bar's maximise button
+  // once the window is shown, as a user would.
+  bool Open(const std::wstring& screenshotPath, int page = kBasicPage, bool maximised = false);
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-  void AddButtons();
-  void AddTextButtons();
-  void AddLabels();
-  void AddPictures();
-  // A small caption under a control.
-  UiLabel& Note(int x, int y, int width, std::string_view text);
-  UiLabel& Heading(int x, int y, std::string_view title, std::string_view detail);
-  void TakeScreenshot();
+  void AddSelector();
+  void ShowPage(int page);
+  // The screenshot timer: saves and closes once the page is settled, or at the latest after
+  // a bound.
+  void ScreenshotTick();
+  // The window's own pixels, with the open menu's levels composed in at their places on
+  // screen (they are windows of their own), saved as PNG.
+  bool TakeScreenshot();
 
   HWND hwnd_ = nullptr;
   UiWindow host_;
   std::wstring screenshotPath_;
-  UiImage skin_;
-  UiImage background_;
-  UiImage landscape_;
-  UiImage spinner_;
+  int screenshotTicks_ = 0;
   HICON icon_ = nullptr;
-  std::vector<std::unique_ptr<UiControl>> controls_;
-  UiLabel* status_ = nullptr;
+  UiImage tabSkin_;
+  UiImage backgrounds_[2];  // one per page, with its cards
+  UiCategoryList selector_;
+  std::unique_ptr<BasicPage> basic_;
+  std::unique_ptr<CompositePage> composite_;
+  int page_ = 0;
 };
 
 }  // namespace voru::gallery

@@ -1,10 +1,12 @@
-// ui_gallery.exe: a window with every simple control of the toolkit, for people to look at.
+// ui_gallery.exe: a window with the toolkit's controls on two pages, for people to look at.
 //   ui_gallery.exe                      runs until the window is closed
 //   ui_gallery.exe --screenshot a.png   saves the window's own pixels to a.png and ends
 //   ui_gallery.exe --tooltip            puts the pointer on the live toggle button once the
 //                                       window is up, so that its tooltip shows (for a look at
 //                                       it: VORU_PROGRAM=ui_gallery.exe scripts/run --tooltip)
 //   ui_gallery.exe --maximised          maximises the window through its title bar's button
+//   ui_gallery.exe --page 2             opens on the page of composite controls ("组合控件");
+//                                       page 1 ("基本控件") is the default
 #include <windows.h>
 #include <shellapi.h>
 
@@ -52,16 +54,18 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   std::wstring screenshot;
   bool tooltip = false;
   bool maximised = false;
+  int page = voru::gallery::Gallery::kBasicPage;
   for (int i = 1; args && i < count; ++i) {
     const std::wstring arg = args[i];
     if (arg == L"--screenshot" && i + 1 < count) screenshot = args[++i];
     if (arg == L"--tooltip") tooltip = true;
     if (arg == L"--maximised") maximised = true;
+    if (arg == L"--page" && i + 1 < count) page = _wtoi(args[++i]);
   }
   if (args) LocalFree(args);
   if (!voru::UiControlsStartup()) return 1;
   voru::gallery::Gallery gallery;
-  if (!gallery.Open(screenshot, maximised)) return 1;
+  if (!gallery.Open(screenshot, page, maximised)) return 1;
   if (tooltip) SetTimer(nullptr, 0, kHoverPeriodMs, HoverToggle);
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

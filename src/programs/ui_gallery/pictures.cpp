@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace voru::gallery {
 
@@ -28,6 +29,41 @@ void RoundedPanel(Gdiplus::GpGraphics* g, UiRectF r, float radius, Argb top, Arg
   FillPath(g, fill.get(), path.get());
   UiPen pen = Pen(border, 1);
   DrawPath(g, pen.get(), path.get());
+}
+
+// `colour` moved towards `target` by `amount` (0..1), alpha kept.
+Argb Mix(Argb colour, Argb target, float amount) {
+  Argb out = colour & 0xFF000000;
+  for (int shift : {16, 8, 0}) {
+    const float a = static_cast<float>((colour >> shift) & 0xFF);
+    const float b = static_cast<float>((target >> shift) & 0xFF);
+    out |= static_cast<Argb>(std::lround(a + (b - a) * amount)) << shift;
+  }
+  return out;
+}
+
+void FillRect(Gdiplus::GpGraphics* g, UiRectF r, Argb colour) {
+  UiBrush brush = SolidBrush(colour);
+  FillRectangle(g, brush.get(), r);
+}
+
+void FillRound(Gdiplus::GpGraphics* g, UiRectF r, float radius, Argb colour) {
+  UiPath path = NewPath();
+  AddRoundRect(path.get(), r.x, r.y, r.width, r.height, radius);
+  UiBrush brush = SolidBrush(colour);
+  FillPath(g, brush.get(), path.get());
+}
+
+// A picture of width x height drawn by `draw` (anti-aliased) on a transparent ground, as PNG.
+std::vector<std::uint8_t> DrawnPng(int width, int height,
+                                   const std::function<void(Gdiplus::GpGraphics*)>& draw) {
+  UiImage image = NewBitmap(width, height);
+  {
+    UiGraphics g = GraphicsFromImage(image.get());
+    SetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+    draw(g.get());
+  }
+  return EncodePng(image.get());
 }
 
 }  // namespace
@@ -143,10 +179,7 @@ UiImage MakeLandscape(int width, int height) {
 }
 
 std::vector<std::uint8_t> MakeIcon(Glyph glyph, Argb colour, int size) {
-  UiImage image = NewBitmap(size, size);
-  {
-    UiGraphics g = GraphicsFromImage(image.get());
-    SetSmoothingMode(g.get(), Gdiplus::SmoothingModeAntiAlias);
+  return DrawnPng(size, size, [&](Gdiplus::GpGraphics* g) {
     const float s = static_cast<float>(size);
     UiPen pen = Pen(colour, std::max(1.5f, s / 9));
     GdipSetPenLineCap197819(pen.get(), Gdiplus::LineCapRound, Gdiplus::LineCapRound,
@@ -155,24 +188,23 @@ std::vector<std::uint8_t> MakeIcon(Glyph glyph, Argb colour, int size) {
     UiPath path = NewPath();
     switch (glyph) {
       case Glyph::kArrowDown:
-        DrawLine(g.get(), pen.get(), s / 2, s * 0.15f, s / 2, s * 0.68f);
-        DrawLine(g.get(), pen.get(), s * 0.28f, s * 0.48f, s / 2, s * 0.70f);
-        DrawLine(g.get(), pen.get(), s * 0.72f, s * 0.48f, s / 2, s * 0.70f);
-        DrawLine(g.get(), pen.get(), s * 0.2f, s * 0.86f, s * 0.8f, s * 0.86f);
+        DrawLine(g, pen.get(), s / 2, s * 0.15f, s / 2, s * 0.68f);
+        DrawLine(g, pen.get(), s * 0.28f, s * 0.48f, s / 2, s * 0.70f);
+        DrawLine(g, pen.get(), s * 0.72f, s * 0.48f, s / 2, s * 0.70f);
+        DrawLine(g, pen.get(), s * 0.2f, s * 0.86f, s * 0.8f, s * 0.86f);
         break;
       case Glyph::kGear: {
         for (int i = 0; i < 8; ++i) {
           const float a = static_cast<float>(i) * 3.14159f / 4;
-          DrawLine(g.get(), pen.get(), s / 2 + std::cos(a) * s * 0.2f,
-                   s / 2 + std::sin(a) * s * 0.2f, s / 2 + std::cos(a) * s * 0.42f,
-                   s / 2 + std::sin(a) * s * 0.42f);
+          DrawLine(g, pen.get(), s / 2 + std::cos(a) * s * 0.2f, s / 2 + std::sin(a) * s * 0.2f,
+                   s / 2 + std::cos(a) * s * 0.42f, s / 2 + std::sin(a) * s * 0.42f);
         }
         GdipAddPathEllipse(path.get(), s * 0.22f, s * 0.22f, s * 0.56f, s * 0.56f);
-        FillPath(g.get(), brush.get(), path.get());
+        FillPath(g, brush.get(), path.get());
         UiPath hole = NewPath();
         GdipAddPathEllipse(hole.get(), s * 0.38f, s * 0.38f, s * 0.24f, s * 0.24f);
         UiBrush clear = SolidBrush(0xFFFFFFFF);
-        FillPath(g.get(), clear.get(), hole.get());
+        FillPath(g, clear.get(), hole.get());
         break;
       }
       case Glyph::kStar: {
@@ -183,16 +215,96 @@ std::vector<std::uint8_t> MakeIcon(Glyph glyph, Argb colour, int size) {
           points.push_back({s / 2 + std::cos(a) * r, s * 0.53f + std::sin(a) * r});
         }
         GdipAddPathPolygon(path.get(), points.data(), static_cast<INT>(points.size()));
-        FillPath(g.get(), brush.get(), path.get());
+        FillPath(g, brush.get(), path.get());
         break;
       }
       case Glyph::kCheck:
-        DrawLine(g.get(), pen.get(), s * 0.18f, s * 0.52f, s * 0.42f, s * 0.76f);
-        DrawLine(g.get(), pen.get(), s * 0.42f, s * 0.76f, s * 0.84f, s * 0.26f);
+        DrawLine(g, pen.get(), s * 0.18f, s * 0.52f, s * 0.42f, s * 0.76f);
+        DrawLine(g, pen.get(), s * 0.42f, s * 0.76f, s * 0.84f, s * 0.26f);
         break;
     }
-  }
-  return EncodePng(image.get());
+  });
+}
+
+std::vector<std::uint8_t> MakeItemIcon(ItemKind kind, Argb colour, int size) {
+  return DrawnPng(size, size, [&](Gdiplus::GpGraphics* g) {
+    const float s = static_cast<float>(size);
+    const Argb dark = Mix(colour, 0xFF000000, 0.25f);
+    switch (kind) {
+      case ItemKind::kProgram: {
+        // A rounded tile with a small window on it: title band and two panes.
+        RoundedPanel(g, {s * 0.06f, s * 0.06f, s * 0.88f, s * 0.88f}, s * 0.2f,
+                     Mix(colour, 0xFFFFFFFF, 0.25f), colour, dark);
+        const UiRectF w{s * 0.24f, s * 0.28f, s * 0.52f, s * 0.44f};
+        FillRound(g, w, s * 0.05f, 0xFFFFFFFF);
+        FillRect(g, {w.x, w.y + w.height * 0.28f, w.width, s * 0.03f}, dark);
+        FillRect(g,
+                 {w.x + w.width * 0.1f, w.y + w.height * 0.45f, w.width * 0.3f, w.height * 0.42f},
+                 Mix(colour, 0xFFFFFFFF, 0.55f));
+        break;
+      }
+      case ItemKind::kDocument: {
+        // A page with a folded corner and lines of text.
+        const float l = s * 0.18f, t = s * 0.06f, r = s * 0.82f, b = s * 0.94f, fold = s * 0.2f;
+        const Gdiplus::GpPointF page[] = {{l, t}, {r - fold, t}, {r, t + fold}, {r, b}, {l, b}};
+        UiPath path = NewPath();
+        GdipAddPathPolygon(path.get(), page, 5);
+        UiBrush white = SolidBrush(0xFFFDFEFF);
+        FillPath(g, white.get(), path.get());
+        UiPen edge = Pen(0xFF9AA8B8, std::max(1.0f, s / 40));
+        DrawPath(g, edge.get(), path.get());
+        const Gdiplus::GpPointF corner[] = {{r - fold, t}, {r - fold, t + fold}, {r, t + fold}};
+        UiPath dog = NewPath();
+        GdipAddPathPolygon(dog.get(), corner, 3);
+        UiBrush shade = SolidBrush(0xFFD9E2EC);
+        FillPath(g, shade.get(), dog.get());
+        DrawPath(g, edge.get(), dog.get());
+        FillRect(g, {l + s * 0.1f, t + s * 0.3f, s * 0.34f, s * 0.07f}, colour);
+        for (int i = 0; i < 4; ++i)
+          FillRect(g,
+                   {l + s * 0.1f, t + s * (0.46f + 0.11f * static_cast<float>(i)),
+                    s * (i == 3 ? 0.26f : 0.44f), s * 0.04f},
+                   Mix(colour, 0xFFFFFFFF, 0.45f));
+        break;
+      }
+      case ItemKind::kFolder: {
+        // A folder: the back with its tab, a sheet of paper, the front flap.
+        UiPath back = NewPath();
+        const Gdiplus::GpPointF tab[] = {{s * 0.06f, s * 0.2f},  {s * 0.38f, s * 0.2f},
+                                         {s * 0.46f, s * 0.28f}, {s * 0.94f, s * 0.28f},
+                                         {s * 0.94f, s * 0.84f}, {s * 0.06f, s * 0.84f}};
+        GdipAddPathPolygon(back.get(), tab, 6);
+        UiBrush backFill = SolidBrush(dark);
+        FillPath(g, backFill.get(), back.get());
+        FillRect(g, {s * 0.16f, s * 0.3f, s * 0.68f, s * 0.4f}, 0xFFFFFFFF);
+        RoundedPanel(g, {s * 0.06f, s * 0.38f, s * 0.88f, s * 0.48f}, s * 0.06f,
+                     Mix(colour, 0xFFFFFFFF, 0.3f), colour, dark);
+        break;
+      }
+    }
+  });
+}
+
+std::vector<std::uint8_t> MakeSkinThumbnail(int width, int height, Argb accent) {
+  return DrawnPng(width, height, [&](Gdiplus::GpGraphics* g) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    UiBrush ground = LinearGradientBrush({0, 0, w, h}, Mix(accent, 0xFFFFFFFF, 0.15f),
+                                         Mix(accent, 0xFF000000, 0.2f),
+                                         Gdiplus::LinearGradientModeForwardDiagonal);
+    FillRectangle(g, ground.get(), {0, 0, w, h});
+    // The panel's title band, a row of tabs and a grid of icons.
+    FillRect(g, {0, 0, w, h * 0.16f}, Mix(accent, 0xFF000000, 0.35f));
+    FillRect(g, {w * 0.06f, h * 0.04f, w * 0.3f, h * 0.07f}, 0xC0FFFFFF);
+    for (int i = 0; i < 4; ++i)
+      FillRound(g, {w * (0.06f + 0.16f * static_cast<float>(i)), h * 0.24f, w * 0.14f, h * 0.12f},
+                2, i == 0 ? 0xF0FFFFFF : 0x70FFFFFF);
+    for (int row = 0; row < 2; ++row)
+      for (int col = 0; col < 5; ++col)
+        FillRound(g,
+                  {w * (0.08f + 0.18f * static_cast<float>(col)),
+                   h * (0.48f + 0.24f * static_cast<float>(row)), w * 0.1f, w * 0.1f},
+                  2, Mix(accent, 0xFFFFFFFF, 0.7f));
+  });
 }
 
 HICON MakeWindowIcon() {

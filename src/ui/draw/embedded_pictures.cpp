@@ -47,8 +47,8 @@ const StripTable& EmbeddedStrip(Picture picture) {
 
 bool LoadEmbeddedPictures() {
   bool ok = true;
-  // Picture 17, the tooltip background, is decoded each time a tooltip is drawn.
-  for (int number = 1; number < kPictureCount; ++number) {
+  // The pictures after them are decoded each time they are shown.
+  for (int number = 1; number <= kDecodedPictures; ++number) {
     LoadedPicture& loaded = Loaded()[number - 1];
     if (loaded.image) continue;
     loaded.image = LoadImageFromBytes(EmbeddedPictureBytes(static_cast<Picture>(number)));

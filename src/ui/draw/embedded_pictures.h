@@ -1,8 +1,10 @@
-// The toolkit's 17 built-in skin pictures (PNG, embedded at build time from res/toolkit/).
+// The toolkit's 21 built-in pictures (PNG, embedded at build time from res/toolkit/): 17 skin
+// pictures and the message box's four icon pictures.
 //
 // Pictures 1 to 16 are decoded once by UiStartup and live for the whole process, read-only;
-// picture 17 (the tooltip background) is drawn from its bytes each time. The strip tables of
-// the multi-frame pictures are made at start as well. UI thread only.
+// the others (the tooltip background, the message box's pictures) are decoded from their bytes
+// each time they are shown. The strip tables of the multi-frame pictures are made at start as
+// well. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -31,13 +33,19 @@ enum class Picture {
   kIconGridItem = 15,      // empty, item hovered, item selected
   kPopupMenu = 16,         // menu body with shadow, highlight, two submenu arrows
   kTooltip = 17,           // tooltip background
+  kBoxError = 18,          // message box pictures, 47 x 57: a red circle with a cross,
+  kBoxQuestion = 19,       // a blue circle with a question mark,
+  kBoxWarning = 20,        // a yellow triangle with an exclamation mark,
+  kBoxInformation = 21,    // a blue circle with an "i"
 };
 
-inline constexpr int kPictureCount = 17;
+inline constexpr int kPictureCount = 21;
+// Pictures 1 .. kDecodedPictures are decoded at start; the rest only from their bytes.
+inline constexpr int kDecodedPictures = 16;
 
-// The PNG bytes of a picture; empty for a number outside 1..17.
+// The PNG bytes of a picture; empty for a number outside 1..21.
 std::span<const std::uint8_t> EmbeddedPictureBytes(Picture picture);
-// The decoded picture (1..16, after UiStartup); null before start or for picture 17.
+// The decoded picture (1..16, after UiStartup); null before start or for pictures 17 to 21.
 Gdiplus::GpImage* EmbeddedPicture(Picture picture);
 // The strip table made at start (empty before start or for picture 17).
 const StripTable& EmbeddedStrip(Picture picture);

@@ -48,6 +48,10 @@ TEST(DrawStrip, BuiltInPicturesHaveTheirSizesAndFrames) {
       {153, 69, {3, 74, 74}},
       {81, 22, {57, 11, 5, 5}},
       {69, 26, {69}},
+      {47, 57, {47}},
+      {47, 57, {47}},
+      {47, 57, {47}},
+      {47, 57, {47}},
   };
   for (int number = 1; number <= kPictureCount; ++number) {
     const Expect& e = table[number - 1];
@@ -56,12 +60,13 @@ TEST(DrawStrip, BuiltInPicturesHaveTheirSizesAndFrames) {
     EXPECT_EQ(ImageSize(image.get()), (UiSize{e.width, e.height})) << "picture " << number;
     const StripTable strip = SplitStrip(image.get());
     EXPECT_EQ(FrameWidths(strip), e.frames) << "picture " << number;
-    if (number < kPictureCount) {  // the pictures decoded at start, with their tables
+    if (number <= kDecodedPictures) {  // the pictures decoded at start, with their tables
       EXPECT_EQ(EmbeddedStrip(static_cast<Picture>(number)), strip) << "picture " << number;
       EXPECT_EQ(ImageWidth(EmbeddedPicture(static_cast<Picture>(number))), e.width);
+    } else {  // decoded each time they are shown
+      EXPECT_EQ(EmbeddedPicture(static_cast<Picture>(number)), nullptr) << "picture " << number;
     }
   }
-  EXPECT_EQ(EmbeddedPicture(Picture::kTooltip), nullptr);  // decoded each time it is drawn
 }
 
 TEST(DrawStrip, StripTablesOfTheCaptionButtonsAndTheTextButton) {
