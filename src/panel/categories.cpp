@@ -169,7 +169,9 @@ void AddDroppedFiles(const std::string& paths) {
     // A failed write is held by the store and written at the latest when the program ends.
     static_cast<void>(list.Close());
   }
-  if (changedWhileLoading) RestartIfLoading(category);
+  // The load that ran meanwhile may have read the list before these items were stored (even if
+  // it has finished by now): load it again.
+  if (changedWhileLoading && CurrentCategory == category) StartLoadingItems(category);
 }
 
 bool CopyItemTo(int category, const ItemRecord& item, bool show) {
