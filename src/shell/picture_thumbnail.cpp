@@ -58,8 +58,20 @@ std::vector<std::uint8_t> EncodeImage(Gdiplus::GpImage* image, std::string_view 
   const std::wstring text = Widen(format);
   if (!image || text.empty() || FAILED(CLSIDFromString(text.c_str(), &id))) return {};
   const std::optional<CLSID> encoder = EncoderFor(id);
+  if (!encoder) return {};
+  // A GIF holds palette pixels. Windows' encoder reduces other pixels itself, Wine's writes a
+  // GIF without any: both are given an 8-bit copy on GDI+'s own halftone palette.
+  UiImage indexed;
+  Gdiplus::PixelFormat pixels = 0;
+  if (IsEqualGUID(id, Gdiplus::ImageFormatGIF) &&
+      GdipGetImagePixelFormat(image, &pixels) == Gdiplus::Ok && !(pixels & PixelFormatIndexed)) {
+    indexed =
+        CloneArea(image, {0, 0, ImageWidth(image), ImageHeight(image)}, PixelFormat8bppIndexed);
+    if (!indexed) return {};
+    image = indexed.get();
+  }
   MemoryStream stream;
-  if (!encoder || !stream.OpenEmpty() ||
+  if (!stream.OpenEmpty() ||
       GdipSaveImageToStream(image, stream.Stream(), &*encoder, nullptr) != Gdiplus::Ok)
     return {};
   return stream.ToBytes();
@@ -67,7 +79,9 @@ std::vector<std::uint8_t> EncodeImage(Gdiplus::GpImage* image, std::string_view 
 
 std::vector<std::uint8_t> PictureThumbnail(std::span<const std::uint8_t> bytes, int width,
                                            int height) {
-  if (width <= 0 || height <= 0 || !CheckPictureLimits(bytes)) return {};
+  // GDI+ has no icon encoder; some decoders report an icon as a BMP, which it is not.
+  const auto size = CheckPictureLimits(bytes);
+  if (width <= 0 || height <= 0 || !size || size->kind == PictureKind::kIcon) return {};
   MemoryStream stream;
   Gdiplus::GpImage* decoded = nullptr;
   if (!stream.OpenFromBytes(bytes) ||
