@@ -189,34 +189,57 @@ std::optional<PictureSize> CheckPictureLimits(std::span<const std::uint8_t> byte
   return size;
 }
 
-std::vector<std::uint8_t> ReadPictureFile(std::string_view path) {
+bool ReadPictureFile(std::string_view path, MemoryStream& into) {
+  into.Close();
   std::wstring wide;
-  if (!WideFilePath(path, wide)) return {};
+  if (!WideFilePath(path, wide)) return false;
   UniqueFile file(CreateFileW(wide.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) return {};
-  // The size only decides how much to reserve: the file may shrink or grow while it is read,
-  // so the read goes on until the end of the file or one byte past the limit.
-  // One spare byte lets the read that finds the end go without growing the buffer.
-  std::vector<std::uint8_t> bytes;
+  if (!file) return false;
+  // The size only decides the first block: the file may shrink or grow while it is read, so
+  // the read goes on until the end of the file or one byte past the limit. One spare byte lets
+  // the read that finds the end go without growing the block. The bytes go straight into the
+  // block a stream is made on, as a second copy of a large photo costs as much again.
   LARGE_INTEGER size{};
+  std::size_t capacity = 64 * 1024;
   if (GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0)
-    bytes.reserve(std::min<std::uint64_t>(size.QuadPart + 1, kPictureFileLimit + 1));
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
+    capacity = std::min<std::uint64_t>(size.QuadPart + 1, kPictureFileLimit + 1);
+  UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, capacity));
+  std::size_t total = 0;
   for (;;) {
-    const std::size_t at = bytes.size();
-    const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : kChunk;
-    const std::size_t want = std::min(room, kPictureFileLimit + 1 - at);
-    bytes.resize(at + want);
+    if (!block) return false;
+    if (total == capacity) {
+      if (capacity > kPictureFileLimit) return false;
+      capacity = std::min(capacity * 2, kPictureFileLimit + 1);
+      HGLOBAL grown = GlobalReAlloc(block.get(), capacity, GMEM_MOVEABLE);
+      if (!grown) return false;
+      block.release();
+      block.reset(grown);
+    }
+    auto* bytes = static_cast<std::uint8_t*>(GlobalLock(block.get()));
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + at, static_cast<DWORD>(want), &read, nullptr))
-      return {};
-    bytes.resize(at + read);
-    if (bytes.size() > kPictureFileLimit) return {};
+    const bool ok = bytes && ReadFile(file.get(), bytes + total,
+                                      static_cast<DWORD>(capacity - total), &read, nullptr);
+    GlobalUnlock(block.get());
+    if (!ok) return false;
+    total += read;
+    if (total > kPictureFileLimit) return false;
     if (read == 0) break;
   }
-  return bytes;
+  ComPtr<IStream> stream;
+  ULARGE_INTEGER length{};
+  length.QuadPart = total;
+  if (total == 0 || FAILED(CreateStreamOnHGlobal(block.get(), FALSE, stream.put())) ||
+      FAILED(stream->SetSize(length)) || !into.Attach(stream.get()))
+    return false;
+  block.release();  // the MemoryStream frees it now
+  return true;
+}
+
+std::vector<std::uint8_t> ReadPictureFile(std::string_view path) {
+  MemoryStream stream;
+  return ReadPictureFile(path, stream) ? stream.ToBytes() : std::vector<std::uint8_t>();
 }
 
 }  // namespace voru

@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/draw/memory_stream.h"
+
 namespace voru {
 
 inline constexpr std::size_t kPictureFileLimit = std::size_t{32} << 20;  // bytes
@@ -42,8 +44,11 @@ std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes);
 std::optional<PictureSize> CheckPictureLimits(std::span<const std::uint8_t> bytes);
 
 // The whole file (a GBK path; long paths too), read once without trusting a size taken before
-// the read. Empty when it cannot be opened or read (missing, locked, a folder), is empty, or
-// holds more than kPictureFileLimit bytes: then at most that much plus one byte was read.
+// the read, into a memory stream ready for decoding. False (and the stream empty) when the file
+// cannot be opened or read (missing, locked, a folder), is empty, or holds more than
+// kPictureFileLimit bytes: then at most that much plus one byte was read.
+bool ReadPictureFile(std::string_view path, MemoryStream& into);
+// The same as bytes; empty on failure.
 std::vector<std::uint8_t> ReadPictureFile(std::string_view path);
 
 }  // namespace voru

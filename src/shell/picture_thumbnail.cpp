@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -79,15 +80,29 @@ std::vector<std::uint8_t> EncodeImage(Gdiplus::GpImage* image, std::string_view 
 
 std::vector<std::uint8_t> PictureThumbnail(std::span<const std::uint8_t> bytes, int width,
                                            int height) {
-  // GDI+ has no icon encoder; some decoders report an icon as a BMP, which it is not.
-  const auto size = CheckPictureLimits(bytes);
-  if (width <= 0 || height <= 0 || !size || size->kind == PictureKind::kIcon) return {};
   MemoryStream stream;
+  if (!CheckPictureLimits(bytes) || !stream.OpenFromBytes(bytes)) return {};
+  return PictureThumbnail(std::move(stream), width, height);
+}
+
+std::vector<std::uint8_t> PictureThumbnail(MemoryStream picture, int width, int height) {
+  // The limits are checked on the bytes as they are, before anything decodes them. GDI+ has no
+  // icon encoder; some decoders report an icon as a BMP, which it is not.
+  std::optional<PictureSize> size;
+  if (HGLOBAL memory = picture.Memory()) {
+    STATSTG stat{};
+    if (const void* bytes = GlobalLock(memory)) {
+      if (SUCCEEDED(picture.Stream()->Stat(&stat, STATFLAG_NONAME)))
+        size =
+            CheckPictureLimits({static_cast<const std::uint8_t*>(bytes),
+                                std::min<std::size_t>(stat.cbSize.QuadPart, GlobalSize(memory))});
+      GlobalUnlock(memory);
+    }
+  }
+  if (width <= 0 || height <= 0 || !size || size->kind == PictureKind::kIcon) return {};
   Gdiplus::GpImage* decoded = nullptr;
-  if (!stream.OpenFromBytes(bytes) ||
-      GdipLoadImageFromStream(stream.Stream(), &decoded) != Gdiplus::Ok)
-    return {};
-  const UiImage source(decoded, std::move(stream));
+  if (GdipLoadImageFromStream(picture.Stream(), &decoded) != Gdiplus::Ok) return {};
+  const UiImage source(decoded, std::move(picture));
   Gdiplus::GpImage* small = nullptr;
   GUID format{};
   if (GdipGetImageThumbnail(source.get(), width, height, &small, nullptr, nullptr) != Gdiplus::Ok)

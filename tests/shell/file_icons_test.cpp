@@ -445,7 +445,7 @@ TEST_F(FileIcons, ThumbnailsAreSquashedToTheSizeAsked) {
     EXPECT_EQ(ImagePixel(image.get(), right, bottom), 0xFFFFFF00u);
   }
   EXPECT_TRUE(PictureThumbnail(png, 0, 20).empty());
-  EXPECT_TRUE(PictureThumbnail({}, 20, 20).empty());
+  EXPECT_TRUE(PictureThumbnail(Bytes{}, 20, 20).empty());
 }
 
 TEST_F(FileIcons, EncodeImageFindsTheEncoderByFormat) {
