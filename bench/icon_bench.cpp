@@ -31,21 +31,12 @@
 #include "shell/file_icons.h"
 #include "ui/draw/gdiplus_handles.h"
 #include "ui/draw/startup.h"
+#include "wall_clock.h"
 
 namespace {
 
 using namespace voru;
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using bench::Now;
 
 struct Kind {
   const char* name;
@@ -61,8 +52,8 @@ bool Copy(const std::string& from, const std::string& to) {
 bool Shortcut(const std::string& path, const std::string& target) {
   ComPtr<IShellLinkW> link;
   ComPtr<IPersistFile> file;
-  return SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IShellLinkW, reinterpret_cast<void**>(link.put()))) &&
+  return SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    reinterpret_cast<void**>(link.put()))) &&
          SUCCEEDED(link->SetPath(Widen(target).c_str())) &&
          SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.put()))) &&
          SUCCEEDED(file->Save(Widen(path).c_str(), TRUE));
@@ -122,7 +113,8 @@ int main() {
   const std::string fixtures = ProgramFolder() + "\\fixtures\\";
   wchar_t temp[MAX_PATH];
   GetTempPathW(MAX_PATH, temp);
-  const std::string folder = Narrow(temp) + "voru_icon_bench_" + std::to_string(GetCurrentProcessId());
+  const std::string folder =
+      Narrow(temp) + "voru_icon_bench_" + std::to_string(GetCurrentProcessId());
   DeleteFolder(folder);
   CreateFolder(folder);
 
@@ -135,23 +127,24 @@ int main() {
   const int counts[] = {200, 200, 200, 150, 100, 150};
   bool made = true;
   for (int i = 0; i < counts[0]; ++i)
-    made &= Copy(fixtures + "bench\\photo.jpg", kinds[0].paths.emplace_back(
-                                                    folder + "\\照片" + std::to_string(i) + ".jpg"));
+    made &= Copy(fixtures + "bench\\photo.jpg",
+                 kinds[0].paths.emplace_back(folder + "\\照片" + std::to_string(i) + ".jpg"));
   for (int i = 0; i < counts[1]; ++i)
-    made &= Copy(fixtures + "bench\\photo.png", kinds[1].paths.emplace_back(
-                                                    folder + "\\photo" + std::to_string(i) + ".png"));
+    made &= Copy(fixtures + "bench\\photo.png",
+                 kinds[1].paths.emplace_back(folder + "\\photo" + std::to_string(i) + ".png"));
   for (int i = 0; i < counts[2]; ++i)
     made &= Copy(fixtures + programs[i % 3],
                  kinds[2].paths.emplace_back(folder + "\\程序" + std::to_string(i) + ".exe"));
   for (int i = 0; i < counts[3]; ++i)
-    made &= WriteWholeFile(kinds[3].paths.emplace_back(folder + "\\文档" + std::to_string(i) +
-                                                       documents[i % 5]),
-                           "some text\r\n");
+    made &= WriteWholeFile(
+        kinds[3].paths.emplace_back(folder + "\\文档" + std::to_string(i) + documents[i % 5]),
+        "some text\r\n");
   for (int i = 0; i < counts[4]; ++i)
     made &= CreateFolder(kinds[4].paths.emplace_back(folder + "\\文件夹" + std::to_string(i)));
   for (int i = 0; i < counts[5]; ++i)
-    made &= Shortcut(kinds[5].paths.emplace_back(folder + "\\快捷方式" + std::to_string(i) + ".lnk"),
-                     kinds[2 + i % 2].paths[i]);
+    made &=
+        Shortcut(kinds[5].paths.emplace_back(folder + "\\快捷方式" + std::to_string(i) + ".lnk"),
+                 kinds[2 + i % 2].paths[i]);
   if (!made) {
     std::printf("could not make the files in %s (are the fixtures built?)\n", folder.c_str());
     return 1;
@@ -166,18 +159,22 @@ int main() {
     }
   for (int round = 0; round < 3; ++round)
     for (Kind& kind : kinds) {
-      kind.platform = std::min(kind.platform, Time([&] {
-                                 std::size_t n = 0;
-                                 for (const std::string& path : kind.paths)
-                                   n += PlatformWork(path, kind.picture, list);
-                                 return n;
-                               }, sink));
-      kind.ours = std::min(kind.ours, Time([&] {
-                             std::size_t n = 0;
-                             for (const std::string& path : kind.paths)
-                               n += IconForPath(path).bytes.size();
-                             return n;
-                           }, sink));
+      kind.platform = std::min(kind.platform, Time(
+                                                  [&] {
+                                                    std::size_t n = 0;
+                                                    for (const std::string& path : kind.paths)
+                                                      n += PlatformWork(path, kind.picture, list);
+                                                    return n;
+                                                  },
+                                                  sink));
+      kind.ours = std::min(kind.ours, Time(
+                                          [&] {
+                                            std::size_t n = 0;
+                                            for (const std::string& path : kind.paths)
+                                              n += IconForPath(path).bytes.size();
+                                            return n;
+                                          },
+                                          sink));
     }
 
   double ours = 0, platform = 0;
