@@ -1,16 +1,18 @@
-# Turns the toolkit's pictures into one C++ source of byte arrays, run by the build:
-#   cmake -DPICTURE_DIR=<folder of picture_01.png ...> -DOUTPUT=<file.cpp> -P embed_pictures.cmake
-# A missing picture becomes an empty array (the program then starts without it).
-set(count 21)
-set(body "// Generated from res/toolkit by res/embed_pictures.cmake; do not edit.\n")
+# Turns a folder's pictures into one C++ source of byte arrays, run by the build (see
+# voru_embed_pictures in the top CMakeLists.txt):
+#   cmake -DPICTURE_DIR=<folder> -DOUTPUT=<file.cpp> -DNAMES=a.png,b.png -DVARIABLE=kName
+#         -P embed_pictures.cmake
+# NAMES lists the files in order; VARIABLE names the table of spans, entry n - 1 holding
+# picture n. A missing picture becomes an empty array (the program then starts without it).
+string(REPLACE "," ";" NAMES "${NAMES}")
+get_filename_component(folder "${PICTURE_DIR}" NAME)
+list(LENGTH NAMES count)
+set(body "// Generated from the pictures of ${folder}/ by res/embed_pictures.cmake; do not edit.\n")
 string(APPEND body "#include <cstdint>\n#include <span>\n\nnamespace voru {\nnamespace {\n")
 set(table "")
-foreach(i RANGE 1 ${count})
-  if(i LESS 10)
-    set(name "picture_0${i}.png")
-  else()
-    set(name "picture_${i}.png")
-  endif()
+set(i 0)
+foreach(name ${NAMES})
+  math(EXPR i "${i} + 1")
   set(file "${PICTURE_DIR}/${name}")
   if(EXISTS "${file}")
     file(READ "${file}" hex HEX)
@@ -18,7 +20,7 @@ foreach(i RANGE 1 ${count})
     math(EXPR size "${hexLength} / 2")
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
     string(REGEX REPLACE "((0x..,){24})" "\\1\n" bytes "${bytes}")
-    string(APPEND body "const std::uint8_t kPicture${i}[] = {\n${bytes}};\n")
+    string(APPEND body "// ${name}\nconst std::uint8_t kPicture${i}[] = {\n${bytes}};\n")
     string(APPEND table "    {kPicture${i}, ${size}},\n")
   else()
     string(APPEND table "    {},\n")
@@ -26,7 +28,7 @@ foreach(i RANGE 1 ${count})
 endforeach()
 string(APPEND body "}  // namespace\n\n")
 string(APPEND body "// Picture n (1 to ${count}) is entry n - 1.\n")
-string(APPEND body "extern const std::span<const std::uint8_t> kEmbeddedPictureData[${count}] = {\n${table}};\n")
+string(APPEND body "extern const std::span<const std::uint8_t> ${VARIABLE}[${count}] = {\n${table}};\n")
 string(APPEND body "\n}  // namespace voru\n")
 file(WRITE "${OUTPUT}.tmp" "${body}")
 file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
