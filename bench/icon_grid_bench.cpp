@@ -16,25 +16,16 @@
 #include "ui/controls/icon_grid.h"
 #include "ui/core/window.h"
 #include "ui/draw/draw.h"
+#include "wall_clock.h"
 
 namespace {
 
 using namespace voru;
+using bench::Now;
 
 constexpr int kItems = 10000;
 constexpr int kSlice = 1000;
 constexpr int kWheelSteps = 200;
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // 48 x 48 PNGs, each with its own colour and a mark at its own place.
 std::vector<std::vector<std::uint8_t>> MakeIcons() {
