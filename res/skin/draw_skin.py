@@ -17,13 +17,34 @@
                                 with a thin soft shadow, a light-blue title band (30 pixels, the
                                 height of the title bar) and a pale footer behind the buttons
 
+The organizer panel's pictures:
+
+    MainWindowStyle.png         the panel's frame, a nine-patch drawn over the whole window: soft
+                                shadow margins round a one-pixel border line with rounded
+                                corners, a faint sheen and a hairline under the 30-pixel title
+                                area, transparent inside (the background shows through)
+    bkg.png, bkg.jpg            the panel's default background, 1000 x 700; the program loads the
+                                JPEG, which ImageMagick's convert makes from the PNG (only when the
+                                PNG changed or the JPEG is missing)
+    icon_Can_Add.png            16 x 16 icons of the add and edit buttons (a plus, a pencil)
+    deskbtn_edit.png
+    Meun/menu_icon_new1..3.png  18 x 18 menu icons, one line-icon family: exit, settings, contact;
+    Meun/Right menu-N.png       the item menu's open (1), open with (2), move to (4), send to (5),
+                                refresh (6), delete (7), details (8), and the send-to menu's
+                                desktop shortcut (001); "Meun" and the blank are the names the
+                                program loads
+    Icon/filemanager_hover.png  the default category icon, 20 x 20: a folder with a small label
+
 It reuses the shapes, guides, strips and the PNG writer of res/toolkit/draw_pictures.py, uses
-only the Python standard library, and its output is byte-for-byte reproducible:
+only the Python standard library (and ImageMagick for the one JPEG), and its output is
+byte-for-byte reproducible:
 
     python3 res/skin/draw_skin.py [output folder, default: this script's folder]
 """
 
+import math
 import os
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # leave no cache beside the toolkit's script
@@ -152,6 +173,364 @@ def information_frame():
     return dp.nine(40, 110, [18, 21], [40, 51], draw)
 
 
+# --- the organizer panel: frame, background, icons --------------------------------------
+
+
+def analyse_frame(img):
+    """The window host's frame analysis, on the 8-bit pixels the PNG will hold: the frame and
+    content insets (left, top, right, bottom) and the corner sizes."""
+    def px(x, y):
+        return tuple(min(255, max(0, round(c * 255))) for c in img.get(x, y))
+
+    def scan(start, step, count, at):
+        seen = False
+        for n in range(count):
+            i = start + n * step
+            a = at(i)[3]
+            if a > 200 or (a == 0 and seen):
+                return i
+            seen = seen or a > 0
+        return None
+
+    w, h = img.w, img.h
+    row, column = h // 2, w // 2
+    if px(1, row) == dp.MAGENTA:
+        row -= 1
+    if px(column, 1) == dp.MAGENTA:
+        column -= 1
+    left = scan(0, 1, w, lambda x: px(x, row))
+    right = scan(w - 1, -1, w, lambda x: px(x, row))
+    top = scan(0, 1, h, lambda y: px(column, y))
+    bottom = scan(h - 1, -1, h, lambda y: px(column, y))
+    frame = (left + 1, top + 1, w - right - 1, h - bottom - 1)
+    corner = (scan(0, 1, w, lambda x: px(x, top + 1)) - 2,
+              scan(0, 1, h, lambda y: px(left + 1, y)) - 2)
+    symmetric = px(left, row) == px(right, row) and px(column, top) == px(column, bottom)
+    content = tuple(v + symmetric for v in frame)
+    return frame, content, corner
+
+
+# The panel's frame: shadow margins (left, top, right, bottom) around a one-pixel border line
+# with corners of radius FRAME_RADIUS. The host clips the background to a rounded rectangle
+# whose corner it reads from the picture, (corner + 1) wide; margins of 12 make that corner as
+# round as the drawn one, so no background shows past the border line.
+FRAME_MARGINS = (12, 12, 12, 14)
+FRAME_RADIUS = 7
+FRAME_BORDER = (138, 170, 210)
+TITLE_HEIGHT = 30
+# The host samples the middle row and column: they are the stretched ones between the guides,
+# below the title area, so the whole title area lies in the fixed top part.
+FRAME_SIZE = (2 * FRAME_MARGINS[0] + 30, 2 * (FRAME_MARGINS[1] + TITLE_HEIGHT + 8))
+# What the host's analysis must find: the border line one pixel in from the margins (the right
+# one a pixel less, as the analysis counts it), the same colour on opposite sides so the
+# content starts a pixel further in, and corners of 13 (a clip 14 wide, radius 7).
+FRAME_EXPECTED = ((13, 13, 12, 14), (14, 14, 13, 15), (13, 13))
+
+
+def main_window_style():
+    ml, mt, mr, mb = FRAME_MARGINS
+    w, h = FRAME_SIZE
+    x0, y0, x1, y1 = ml, mt, w - 2 - mr, h - 2 - mb     # the border's outer edges, logical
+
+    def draw(img):
+        dp.shadow(img, x0, y0, x1, y1, FRAME_RADIUS, 12, 0.09)         # ambient
+        dp.shadow(img, x0, y0 + 3, x1, y1 + 3, FRAME_RADIUS, 10, 0.16)   # key light from above
+        body = dp.round_rect(x0, y0, x1, y1, FRAME_RADIUS)
+        dp.clear(img, body)
+        inner = dp.round_rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, FRAME_RADIUS - 1)
+
+        # the title area: a faint white sheen fading downwards and a hairline under it
+        def title(x, y):
+            return inner(x, y) and y < y0 + 1 + TITLE_HEIGHT
+
+        def sheen(_x, y):
+            return 0.42 - 0.24 * (y - y0 - 1) / TITLE_HEIGHT
+        dp.fill(img, title, dp.WHITE, sheen)
+        dp.fill(img, lambda x, y: inner(x, y) and y0 + 1 + TITLE_HEIGHT <= y
+                < y0 + 2 + TITLE_HEIGHT, dp.BORDER, 0.45)
+        # a white inner edge lifts the border line off the background
+        dp.fill(img, dp.ring(inner, dp.round_rect(x0 + 2, y0 + 2, x1 - 2, y1 - 2,
+                                                  FRAME_RADIUS - 2)), dp.WHITE, 0.35)
+        dp.fill(img, dp.ring(body, inner), FRAME_BORDER)
+    gx, gy = w // 2, h // 2
+    img = dp.nine(w, h, [gx - 1, gx + 1], [gy - 1, gy + 1], draw)
+    found = analyse_frame(img)
+    if found != FRAME_EXPECTED:
+        sys.exit(f"MainWindowStyle.png: frame insets, content insets and corner {found}, "
+                 f"expected {FRAME_EXPECTED}")
+    return img
+
+
+class Bitmap:
+    """A large opaque picture kept as 8-bit rows: the point-sampled background would take
+    minutes with the supersampling shapes. Offers what dp.write_png reads."""
+
+    def __init__(self, w, h, rows):
+        self.w, self.h, self.rows = w, h, rows
+
+    def get(self, x, y):
+        r = self.rows[y]
+        return (r[3 * x] / 255, r[3 * x + 1] / 255, r[3 * x + 2] / 255, 1.0)
+
+
+def smoothstep(e0, e1, v):
+    t = min(1.0, max(0.0, (v - e0) / (e1 - e0)))
+    return t * t * (3 - 2 * t)
+
+
+BACKGROUND_SIZE = (1000, 700)
+
+
+def background():
+    """A calm light panel: a sky-like vertical gradient, a soft glow at the top left and two
+    wide, blurred ribbons (one lighter, one bluer) across the lower half. The glow and the
+    ribbons fade out towards the right and bottom edges: the host draws the picture at its own
+    size and blends a larger window's rest into the picture's average colour."""
+    w, h = BACKGROUND_SIZE
+    top, low = (240, 246, 253), (218, 231, 248)
+    deep = (182, 208, 242)
+    fade_x = [1 - smoothstep(780, 990, x) for x in range(w)]
+    # the ribbons' centre lines and half widths, per column
+    ribbons = []
+    for x in range(w):
+        u = x / w
+        ribbons.append((
+            (420 - 150 * u + 38 * math.sin(u * 5.2 + 0.4), 70 + 30 * u),   # light, upper
+            (520 - 110 * u + 30 * math.sin(u * 4.1 + 2.0), 55 + 25 * u),   # blue, lower
+        ))
+    rows = []
+    for y in range(h):
+        t = smoothstep(0, 600, y)
+        base = [top[i] + (low[i] - top[i]) * t for i in range(3)]
+        fade_y = 1 - smoothstep(560, 690, y)
+        row = bytearray(3 * w)
+        for x in range(w):
+            c = list(base)
+            f = fade_x[x] * fade_y
+            if f > 0:
+                glow = 0.55 * math.exp(-((x - 140) ** 2 + (y + 60) ** 2) / (2 * 330.0 ** 2))
+                (c1, h1), (c2, h2) = ribbons[x]
+                d1, d2 = (y - c1) / h1, (y - c2) / h2
+                light = 0.45 * math.exp(-d1 * d1 * 2.2) * f + glow * f
+                blue = 0.36 * math.exp(-d2 * d2 * 2.6) * f
+                for i in range(3):
+                    c[i] += (deep[i] - c[i]) * blue
+                    c[i] += (255 - c[i]) * light
+            row[3 * x:3 * x + 3] = bytes(min(255, max(0, round(v))) for v in c)
+        rows.append(row)
+    return Bitmap(w, h, rows)
+
+
+# The line icons: one stroke width and one palette, so the family reads as one. Both blues are
+# deep enough to stay readable on the menu's blue highlight as well as on its white body.
+INK = (36, 96, 172)      # strokes
+ACCENT = (26, 124, 226)  # accents: arrows, dots, the inner parts
+TINT = (222, 237, 253)   # the light fill of closed shapes
+TINT_DEEP = (186, 216, 248)  # the fill of a shape's nearer side
+STROKE = 1.5
+
+
+def polyline(points, width=STROKE, closed=False):
+    ends = points + points[:1] if closed else points
+    return dp.union(*[dp.segment(x0, y0, x1, y1, width)
+                      for (x0, y0), (x1, y1) in zip(ends, ends[1:])])
+
+
+def outline(x0, y0, x1, y1, r, width=STROKE):
+    """A rounded rectangle's outline, centred on the given edges."""
+    h = width / 2
+    return dp.ring(dp.round_rect(x0 - h, y0 - h, x1 + h, y1 + h, r + h),
+                   dp.round_rect(x0 + h, y0 + h, x1 - h, y1 - h, max(r - h, 0)))
+
+
+def arc(cx, cy, r, start, end, width=STROKE):
+    """An arc from angle `start` to `end` (degrees, clockwise on screen from 3 o'clock), with
+    round ends."""
+    a0, a1 = math.radians(start), math.radians(end)
+
+    def on_arc(x, y):
+        if abs(math.hypot(x - cx, y - cy) - r) > width / 2:
+            return False
+        a = math.atan2(y - cy, x - cx)
+        return (a - a0) % (2 * math.pi) <= (a1 - a0) % (2 * math.pi)
+    caps = [dp.circle(cx + r * math.cos(a), cy + r * math.sin(a), width / 2) for a in (a0, a1)]
+    return dp.union(on_arc, *caps)
+
+
+def arrow_head(tip_x, tip_y, dx, dy, size=3.2, width=STROKE):
+    """Two strokes meeting at the tip, opening back along (-dx, -dy)."""
+    n = math.hypot(dx, dy)
+    ux, uy = dx / n, dy / n
+    bx, by = tip_x - ux * size, tip_y - uy * size
+    px, py = -uy * size, ux * size
+    return polyline([(bx + px, by + py), (tip_x, tip_y), (bx - px, by - py)], width)
+
+
+def folder_body(img, x0, y0, x1, y1):
+    """A folder: tab at the top left, body below; light fill, ink outline."""
+    tab = dp.polygon([(x0, y0 + 2.5), (x0, y0), (x0 + 5.2, y0), (x0 + 6.8, y0 + 1.8),
+                      (x0 + 6.8, y0 + 2.5)])
+    body = dp.round_rect(x0, y0 + 1.8, x1, y1, 1.2)
+    dp.fill(img, dp.union(tab, body), TINT)
+    dp.fill(img, outline(x0, y0 + 2, x1, y1, 1.2), INK)
+    dp.fill(img, polyline([(x0, y0 + 2.2), (x0, y0 + 0.2), (x0 + 5, y0 + 0.2),
+                           (x0 + 6.6, y0 + 2)]), INK)
+
+
+def plus_icon():  # 16 x 16: the add button; two-pixel bars on the pixel grid stay crisp
+    def draw(img):
+        dp.fill(img, dp.union(dp.segment(8, 3, 8, 13, 2), dp.segment(3, 8, 13, 8, 2)), INK)
+    return dp.plain(16, 16, draw)
+
+
+def pencil_icon():  # 16 x 16: the edit button
+    def draw(img):
+        # along the diagonal from the tip (2.5, 13.5) to the top end (13.5, 2.5)
+        def at(t, side):  # t along the pencil, side across it (pixels)
+            return (2.5 + t * 0.7071 + side * 0.7071, 13.5 - t * 0.7071 + side * 0.7071)
+        body = dp.polygon([at(4.2, -2), at(14.2, -2), at(14.2, 2), at(4.2, 2)])
+        tip = dp.polygon([at(0, 0), at(4.2, -2), at(4.2, 2)])
+        dp.fill(img, body, TINT)
+        dp.fill(img, tip, TINT)
+        edge = polyline([at(4.2, -2), at(14.2, -2), at(14.2, 2), at(4.2, 2), at(0, 0)], 1.4,
+                        closed=True)
+        dp.fill(img, edge, INK)
+        dp.fill(img, polyline([at(11.4, -2), at(11.4, 2)], 1.2), INK)  # the ferrule
+        dp.fill(img, dp.circle(*at(0.9, 0), 1.0), INK)                 # the lead
+    return dp.plain(16, 16, draw)
+
+
+def menu_icon(draw):
+    """The maker of an 18 x 18 menu icon."""
+    return lambda: dp.plain(18, 18, draw)
+
+
+def exit_icon(img):  # a power symbol
+    dp.fill(img, arc(9, 9.8, 5.6, -52, 232), INK)
+    dp.fill(img, dp.segment(9, 2.6, 9, 8.6, STROKE), ACCENT)
+
+
+def gear_icon(img):
+    teeth = [dp.segment(9 + 4.6 * math.cos(a), 9 + 4.6 * math.sin(a),
+                        9 + 6.9 * math.cos(a), 9 + 6.9 * math.sin(a), 2.1)
+             for a in (i * math.pi / 4 + math.pi / 8 for i in range(8))]
+    dp.fill(img, dp.union(dp.circle(9, 9, 5.3), *teeth), INK)
+    dp.fill(img, dp.circle(9, 9, 3.8), TINT)
+    dp.fill(img, dp.circle(9, 9, 1.7), ACCENT)
+
+
+def envelope_icon(img):
+    dp.fill(img, dp.round_rect(2.5, 4.5, 15.5, 13.5, 1.2), TINT)
+    dp.fill(img, outline(2.5, 4.5, 15.5, 13.5, 1.2), INK)
+    dp.fill(img, polyline([(3.3, 5.4), (9, 9.6), (14.7, 5.4)]), ACCENT)
+
+
+def open_icon(img):  # an open folder
+    dp.fill(img, dp.polygon([(2, 14.5), (2, 4), (6.8, 4), (8.3, 5.6), (14, 5.6), (14, 8)]), TINT)
+    dp.fill(img, polyline([(2.2, 14.2), (2.2, 4.2), (6.6, 4.2), (8.2, 5.8), (13.6, 5.8),
+                           (13.6, 8.2)]), INK)
+    front = [(2.4, 14.4), (5, 8.4), (16.2, 8.4), (13.6, 14.4)]
+    dp.fill(img, dp.polygon(front), TINT_DEEP)
+    dp.fill(img, polyline(front, closed=True), INK)
+
+
+def open_with_icon(img):  # a window with an arrow going in
+    dp.fill(img, dp.round_rect(2, 3, 16, 15, 1.2), dp.WHITE)
+    dp.fill(img, dp.round_rect(2, 3, 16, 6.5, 1.2), TINT)
+    dp.fill(img, outline(2.5, 3.5, 15.5, 14.5, 1.2), INK)
+    dp.fill(img, dp.segment(2.5, 6.5, 15.5, 6.5, 1.2), INK)
+    dp.fill(img, dp.union(dp.segment(5.6, 12.6, 11.2, 9, STROKE),
+                          arrow_head(11.6, 8.8, 5.6, -3.6, 2.8)), ACCENT)
+
+
+def move_to_icon(img):  # an arrow into a folder
+    folder_body(img, 5, 4, 16, 15)
+    arrow = dp.union(dp.segment(1.2, 10.5, 11, 10.5, STROKE), arrow_head(11.6, 10.5, 1, 0, 3))
+    dp.clear(img, lambda x, y: 4 < x < 12.8 and 7 < y < 14)  # a gap where it crosses the edge
+    dp.fill(img, dp.round_rect(5.75, 7.9, 15.25, 14.25, 0.6), TINT)
+    dp.fill(img, arrow, ACCENT)
+
+
+def send_to_icon(img):  # a paper plane
+    wing = [(1.8, 8.4), (16.2, 2.4), (11.4, 15.6), (8.6, 10.2)]
+    dp.fill(img, dp.polygon(wing), TINT)
+    dp.fill(img, dp.polygon(wing[1:]), TINT_DEEP)
+    dp.fill(img, polyline(wing, closed=True), INK)
+    dp.fill(img, dp.segment(8.6, 10.2, 15.6, 3.0, 1.2), INK)
+
+
+def refresh_icon(img):  # two arrows chasing each other round a circle
+    r, cx, cy = 5.6, 9, 9
+    for (start, end), colour in (((200, 318), INK), ((20, 138), ACCENT)):
+        dp.fill(img, arc(cx, cy, r, start, end), colour)
+        a = math.radians(end)
+        # a solid head just past the arc's end, pointing along it (clockwise)
+        tx, ty = -math.sin(a), math.cos(a)      # the direction of travel
+        nx, ny = math.cos(a), math.sin(a)       # outwards
+        bx, by = cx + r * nx, cy + r * ny
+        dp.fill(img, dp.polygon([(bx + 3.6 * tx, by + 3.6 * ty), (bx + 2.6 * nx, by + 2.6 * ny),
+                                 (bx - 2.6 * nx, by - 2.6 * ny)]), colour)
+
+
+def delete_icon(img):  # a bin
+    body = dp.polygon([(4.4, 5.5), (13.6, 5.5), (12.8, 15.6), (5.2, 15.6)])
+    dp.fill(img, body, TINT)
+    dp.fill(img, polyline([(4.4, 5.5), (5.2, 15.4), (12.8, 15.4), (13.6, 5.5)]), INK)
+    dp.fill(img, dp.segment(2.6, 4.6, 15.4, 4.6, STROKE), INK)
+    dp.fill(img, polyline([(7, 4.2), (7, 2.6), (11, 2.6), (11, 4.2)], 1.3), INK)
+    dp.fill(img, dp.union(dp.segment(7.6, 8, 7.6, 13, 1.2), dp.segment(10.4, 8, 10.4, 13, 1.2)),
+            ACCENT)
+
+
+def details_icon(img):  # an "i" in a circle
+    dp.fill(img, dp.circle(9, 9, 7), TINT)
+    dp.fill(img, dp.ring(dp.circle(9, 9, 7.4), dp.circle(9, 9, 5.9)), INK)
+    dp.fill(img, dp.circle(9, 5.6, 1.15), ACCENT)
+    dp.fill(img, dp.segment(9, 8.4, 9, 12.8, 1.9), ACCENT)
+
+
+def desktop_shortcut_icon(img):  # a monitor with a shortcut arrow
+    dp.fill(img, dp.round_rect(1.5, 2.5, 16.5, 13, 1.2), TINT)
+    dp.fill(img, outline(2, 3, 16, 12.5, 1.2), INK)
+    dp.fill(img, dp.union(dp.segment(9, 12.5, 9, 15.2, STROKE),
+                          dp.segment(5.6, 15.5, 12.4, 15.5, STROKE)), INK)
+    dp.fill(img, dp.union(dp.segment(6.2, 10, 10.6, 5.8, STROKE),
+                          arrow_head(11, 5.4, 1, -1, 2.8)), ACCENT)
+
+
+def category_icon():  # 20 x 20: a blue folder with a small light accent
+    def draw(img):
+        back = dp.union(dp.round_rect(1.5, 3, 9, 8, 1.5), dp.round_rect(1.5, 5, 18.5, 16.5, 1.8))
+        dp.fill(img, back, dp.vertical([(3, (96, 160, 228)), (16, (48, 118, 200))]))
+        front = dp.round_rect(1.5, 7.5, 18.5, 17, 1.8)
+        dp.fill(img, front, dp.vertical([(7.5, (140, 196, 250)), (17, (82, 152, 232))]))
+        dp.fill(img, dp.segment(2.6, 8.3, 17.4, 8.3, 0.9), dp.WHITE, 0.55)  # the front's lip
+        # the accent: a small label on the front
+        dp.fill(img, dp.round_rect(11, 11.5, 16, 13.5, 1), dp.WHITE, 0.9)
+    return dp.plain(20, 20, draw)
+
+
+# name, drawing, size, frames: the organizer panel's pictures
+PANEL_PICTURES = [
+    ("MainWindowStyle.png", main_window_style, FRAME_SIZE, 1),
+    ("icon_Can_Add.png", plus_icon, (16, 16), 1),
+    ("deskbtn_edit.png", pencil_icon, (16, 16), 1),
+    ("Meun/menu_icon_new1.png", menu_icon(exit_icon), (18, 18), 1),
+    ("Meun/menu_icon_new2.png", menu_icon(gear_icon), (18, 18), 1),
+    ("Meun/menu_icon_new3.png", menu_icon(envelope_icon), (18, 18), 1),
+    ("Meun/Right menu-1.png", menu_icon(open_icon), (18, 18), 1),
+    ("Meun/Right menu-2.png", menu_icon(open_with_icon), (18, 18), 1),
+    ("Meun/Right menu-4.png", menu_icon(move_to_icon), (18, 18), 1),
+    ("Meun/Right menu-5.png", menu_icon(send_to_icon), (18, 18), 1),
+    ("Meun/Right menu-6.png", menu_icon(refresh_icon), (18, 18), 1),
+    ("Meun/Right menu-7.png", menu_icon(delete_icon), (18, 18), 1),
+    ("Meun/Right menu-8.png", menu_icon(details_icon), (18, 18), 1),
+    ("Meun/Right menu-001.png", menu_icon(desktop_shortcut_icon), (18, 18), 1),
+    ("Icon/filemanager_hover.png", category_icon, (20, 20), 1),
+    ("bkg.png", background, BACKGROUND_SIZE, 1),
+]
+
+
 # name, drawing, size, frames
 PICTURES = [
     ("Selectpage.png", select_page, (104, 20), 5),
@@ -163,6 +542,25 @@ PICTURES = [
 ]
 
 
+# pictures the program loads as JPEG: drawn as PNG, then converted by ImageMagick
+JPEGS = {"bkg.png": "bkg.jpg"}
+
+
+def read_bytes(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def to_jpeg(png, jpeg, changed):
+    """Converts only a changed picture (or a missing JPEG), so that another ImageMagick's
+    encoder does not rewrite an unchanged picture; -strip leaves out time stamps and profiles."""
+    if changed or not os.path.exists(jpeg):
+        subprocess.run(["convert", png, "-strip", "-quality", "90", jpeg], check=True)
+
+
 def frame_count(img):
     markers = sum(1 for x in range(1, img.w)
                   if img.get(x, 0) == img.get(x, img.h - 1) == tuple(c / 255 for c in dp.PURPLE))
@@ -171,12 +569,17 @@ def frame_count(img):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    for name, make, size, frames in PICTURES:
+    for name, make, size, frames in PICTURES + PANEL_PICTURES:
         img = make()
         if (img.w, img.h) != size or frame_count(img) != frames:
             sys.exit(f"{name}: {img.w} x {img.h} with {frame_count(img)} frames, expected "
                      f"{size[0]} x {size[1]} with {frames}")
-        dp.write_png(img, os.path.join(out, name))
+        path = os.path.join(out, name)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        before = read_bytes(path)
+        dp.write_png(img, path)
+        if name in JPEGS:
+            to_jpeg(path, os.path.join(out, JPEGS[name]), read_bytes(path) != before)
 
 
 if __name__ == "__main__":

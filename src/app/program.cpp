@@ -6,6 +6,7 @@
 #include "data/config.h"
 #include "data/item_store.h"
 #include "panel/main_window.h"
+#include "panel/shared_values.h"
 #include "runtime/convert.h"
 #include "runtime/files.h"
 #include "runtime/form.h"
@@ -16,15 +17,10 @@
 #include "runtime/ui_queue.h"
 #include "shell/shortcuts.h"
 #include "ui/controls/controls_startup.h"
-#include "ui/draw/text_style.h"
 
 namespace voru {
 
 double ReleaseDate = kEarliestDate;
-UiImage SelectionImage;
-UiImage DialogButtonImage;
-UiImage DialogFrameImage;
-UiImage MessageFrameImage;
 
 namespace {
 
@@ -56,25 +52,11 @@ void FirstRun() {
   WriteDesktopShortcut("岚舟桌面", ProgramFolder() + "\\voru.exe", "", std::nullopt, 0, "", "");
 }
 
-void LoadSharedValues() {
-  ReleaseDate = TextToDate("2015年7月20日");
-  SelectionImage = LoadImageFromFile(AnchorPath("res\\Selectpage.png"));
-  DialogButtonImage = LoadImageFromFile(AnchorPath("res\\button (3).png"));
-  DialogFrameImage = LoadImageFromFile(AnchorPath("res\\SkinWindowStyle.png"));
-  // Fields given as 0 keep the toolkit's default (the outline colour here).
-  SetDefaultTextStyle(MakeTextStyle("宋体", 16, 0, 0xFF000000, 2.0f, 0x640088FF, 0, 3));
-  if (UiImage frame = LoadImageFromFile(AnchorPath("res\\Informationframe.png")))
-    MessageFrameImage = std::move(frame);
-}
-
 void Teardown() {
   DestroyMainWindowObjects();
   // Store changes whose closing write failed are still held in memory: last chance to write.
   WriteHeldStoreChanges();
-  MessageFrameImage.reset();
-  DialogFrameImage.reset();
-  DialogButtonImage.reset();
-  SelectionImage.reset();
+  ReleaseSharedValues();
 }
 
 }  // namespace
@@ -101,6 +83,7 @@ int StartRoutine(const std::vector<std::string>& args) {
   if (ActivateRunningInstance()) return 0;
   // The usage report starts here once it exists.
   FirstRun();
+  ReleaseDate = TextToDate("2015年7月20日");
   LoadSharedValues();
   LoadMainWindow();
   return 0;

@@ -13,18 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "ui/draw/image.h"
 
 namespace voru {
 
 // The build's release date (20 July 2015), compared with the newest published version.
 extern double ReleaseDate;
-
-// Shared skin pictures; empty when their file is missing.
-extern UiImage SelectionImage;     // "res\Selectpage.png"
-extern UiImage DialogButtonImage;  // "res\button (3).png"
-extern UiImage DialogFrameImage;   // "res\SkinWindowStyle.png"
-extern UiImage MessageFrameImage;  // "res\Informationframe.png"
 
 // True when another instance runs; it has then been brought to the front. The first instance
 // keeps the named event "VexoraWindow" for the life of its process.

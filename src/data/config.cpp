@@ -24,7 +24,6 @@ struct Range {
 constexpr Range kHandleRange{INT64_MIN, INT64_MAX};
 constexpr Range kCoordinateRange{-32768, 32767};  // what a window position can be
 constexpr Range kSizeRange{0, 32767};
-constexpr Range kAlphaRange{0, 255};
 constexpr Range kColourRange{0, 0xFFFFFF};
 constexpr Range kPositionRange{0, INT_MAX};
 constexpr Range kProcessIdRange{0, 0xFFFFFFFF};
@@ -86,7 +85,9 @@ uint32_t BackgroundColour() {
   return static_cast<uint32_t>(ReadNumber("WindowSkin", "Color", kColourRange));
 }
 int WindowAlpha() {
-  return static_cast<int>(ReadNumber("WindowSkin", "Alpah", kAlphaRange, "255"));
+  // 0 would make the panel invisible: an empty, malformed or out-of-range value counts as 255.
+  const int64_t alpha = ToInteger(Read("WindowSkin", "Alpah", "255"));
+  return alpha >= 1 && alpha <= 255 ? static_cast<int>(alpha) : 255;
 }
 void SetWindowAlpha(int alpha) {
   Write("WindowSkin", "Alpah", NumberToText(alpha));
@@ -110,6 +111,10 @@ int SelectedCategory() {
 }
 void SetSelectedCategory(int position) {
   Write("Buttongroup", "Selectcategory", NumberToText(position));
+}
+
+std::string ContactAddress() {
+  return Read("Links", "Contact");
 }
 
 std::string LastReportDay() {

@@ -39,7 +39,7 @@ void SaveWindowLocation(const RECT& outer);
 std::string BackgroundImage();  // Bkg, default "res\bkg.jpg"
 void SetBackgroundImage(const std::string& path);
 uint32_t BackgroundColour();  // Color, a Windows colour number 0..0xFFFFFF; default 0 (black)
-int WindowAlpha();            // Alpah (sic), 0..255; default 255
+int WindowAlpha();            // Alpah (sic), 1..255; anything else reads as 255
 void SetWindowAlpha(int alpha);
 
 // [Applied]
@@ -51,6 +51,9 @@ void SetLeaveAfterLaunch(bool on);
 // [Buttongroup] Selectcategory: 1-based position, 0 none (never negative).
 int SelectedCategory();
 void SetSelectedCategory(int position);
+
+// [Links] Contact: the http(s) address of the contact page ("联系我们"); empty when none.
+std::string ContactAddress();
 
 // [Recentlystartup] time: day of the last delivered usage report ("2015年7月20日").
 std::string LastReportDay();

@@ -1,17 +1,212 @@
 #include "panel/categories.h"
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
 #include "data/config.h"
-#include "data/item_store.h"
+#include "data/item_lists.h"
+#include "panel/drop_targets.h"
+#include "panel/main_window.h"
+#include "panel/web_frame.h"
+#include "runtime/form.h"
+#include "runtime/gbk_path.h"
+#include "runtime/ui_queue.h"
+#include "shell/file_icons.h"
+#include "shell/shortcuts.h"
 
 namespace voru {
 
 std::atomic<int> CurrentCategory{0};
 
+namespace {
+
+// Items a load hands over at once. The first batch is small, so the first screen shows at once;
+// each later one is twice as large up to a bound, since every batch costs a recompose of the
+// list however many items it brings, and appending items below the view costs little.
+constexpr size_t kFirstBatch = 32;
+constexpr size_t kLargestBatch = 1024;
+
+// The newest load's number; a load appends only while it is the newest.
+std::atomic<unsigned> loadGeneration{0};
+// The newest load has not posted its end yet (UI thread).
+bool loading = false;
+
+struct LoadJob {
+  int category;
+  unsigned generation;
+};
+
+bool Current(unsigned generation) {
+  return loadGeneration.load() == generation;
+}
+
+void AppendBatch(unsigned generation, int category, std::vector<UiIconGrid::Item> batch) {
+  if (!Current(generation) || CurrentCategory != category) return;
+  ItemGrid().AppendItems(std::move(batch));
+}
+
+void LoadItemsWorker(uintptr_t parameter) {
+  const std::unique_ptr<LoadJob> job(reinterpret_cast<LoadJob*>(parameter));
+  const int category = job->category;
+  const unsigned generation = job->generation;
+  std::vector<UiIconGrid::Item> batch;
+  size_t batchSize = kFirstBatch;
+  auto handOver = [&] {
+    if (batch.empty()) return;
+    batchSize = std::min(batchSize * 2, kLargestBatch);
+    PostToUi([generation, category, items = std::move(batch)]() mutable {
+      AppendBatch(generation, category, std::move(items));
+    });
+    batch = {};
+  };
+  {
+    StoreHandle list = OpenItemList(category);
+    list.ForEachItem([&](std::string_view name, std::span<const uint8_t> icon) {
+      if (!Current(generation)) return false;  // a newer load or another category took over
+      batch.push_back({std::string(name), IconBytes(icon.begin(), icon.end())});
+      if (batch.size() >= batchSize) handOver();
+      return true;
+    });
+  }
+  handOver();
+  PostToUi([generation] {
+    if (!Current(generation)) return;
+    loading = false;
+    SignalFirstFullPaint();
+  });
+}
+
+// Restarts the shown list's load when it is still running: a change made to the stored list
+// meanwhile would otherwise be missed by the loader or shown twice.
+bool RestartIfLoading(int category) {
+  if (!loading || CurrentCategory != category) return false;
+  StartLoadingItems(category);
+  return true;
+}
+
+}  // namespace
+
 void FillCategoryStrip() {
-  StoreHandle header = StoreHandle::Open(kHeaderStore);
-  const int count = header.Count();  // 0 when the store is missing or damaged
+  UiCategoryList& strip = CategoryStrip();
+  int count = 0;
+  {
+    StoreHandle header = StoreHandle::Open(kHeaderStore);
+    count = header.Count();  // 0 when the store is missing or damaged
+    for (int c = 1; c <= count; ++c) strip.InsertItem(0, header.CategoryIcon(c), header.Title(c));
+  }
   const int stored = config::SelectedCategory();
-  CurrentCategory = stored >= 1 && stored <= count ? stored : 0;
+  if (stored >= 1 && stored <= count) {
+    if (strip.IsCreated())
+      strip.Selected(stored);  // its handler shows it
+    else
+      ShowCategoryNumber(stored);  // no strip (the skin lacks its picture): the items still show
+  }
+  if (!loading) SignalFirstFullPaint();  // nothing to load: the panel is complete as it is
+}
+
+void ShowCategory() {
+  ShowCategoryNumber(CategoryStrip().Selected());
+}
+
+void ShowCategoryNumber(int category) {
+  CurrentCategory = category;
+  int pageType = -1;
+  {
+    StoreHandle header = StoreHandle::Open(kHeaderStore);
+    if (header) pageType = header.PageType(category);
+  }
+  ++loadGeneration;  // whatever was loading stops appending
+  loading = false;
+  ItemGrid().Clear();
+  CloseWebFrame();
+  if (pageType == 1) {
+    OpenWebFrame(category);
+  } else if (pageType == 0) {
+    StartLoadingItems(category);
+  }
+}
+
+void StartLoadingItems(int category) {
+  const unsigned generation = ++loadGeneration;
+  ItemGrid().Clear();
+  loading = true;
+  auto* job = new LoadJob{category, generation};
+  if (!StartWorkerThread(&LoadItemsWorker, reinterpret_cast<uintptr_t>(job))) {
+    delete job;
+    loading = false;
+  }
+}
+
+bool ItemsLoading() {
+  return loading;
+}
+
+void StopLoadingItems() {
+  ++loadGeneration;
+  loading = false;
+  CurrentCategory = 0;
+}
+
+void AddDroppedFiles(const std::string& paths) {
+  const int category = CurrentCategory;
+  const HWND panel = MainForm().Hwnd();
+  bool changedWhileLoading = false;
+  {
+    StoreHandle list = OpenItemList(category);
+    if (!list) return;  // no category, a web page, or no list store
+    for (const std::string& dropped : SplitDroppedPaths(paths)) {
+      ItemRecord item;
+      item.name = DisplayNameOfPath(dropped, true);
+      item.commandLine = ShortcutArguments(dropped);
+      FileIcon icon = IconForPath(dropped);
+      item.icon = std::move(icon.bytes);
+      item.path = std::move(icon.path);
+      item.kind = 2;
+      if (list.AddItem(item) == 0) break;
+      if (CurrentCategory == category) {
+        if (loading)
+          changedWhileLoading = true;
+        else
+          ItemGrid().InsertItem(std::nullopt, item.name, item.icon);
+      }
+      ProcessPendingMessages();
+      if (!IsWindow(panel)) break;  // the panel closed meanwhile: keep what is stored
+    }
+    // A failed write is held by the store and written at the latest when the program ends.
+    static_cast<void>(list.Close());
+  }
+  // The load that ran meanwhile may have read the list before these items were stored (even if
+  // it has finished by now): load it again.
+  if (changedWhileLoading && CurrentCategory == category) StartLoadingItems(category);
+}
+
+bool CopyItemTo(int category, const ItemRecord& item, bool show) {
+  if (!AppendListItem(category, item)) return false;
+  if (show && CurrentCategory == category && !RestartIfLoading(category))
+    ItemGrid().InsertItem(std::nullopt, item.name, item.icon);
+  return true;
+}
+
+bool RemoveItem(int category, int position) {
+  if (!RemoveListItem(category, position)) return false;
+  if (CurrentCategory == category && !RestartIfLoading(category)) ItemGrid().DeleteItem(position);
+  return true;
+}
+
+bool MoveItemTo(int category, int position, int toCategory) {
+  if (!MoveListItem(category, position, toCategory)) return false;
+  if (CurrentCategory == category && !RestartIfLoading(category)) ItemGrid().DeleteItem(position);
+  return true;
+}
+
+bool ModifyItem(int category, int position, const ItemRecord& changes) {
+  return ModifyListItem(category, position, changes);
+}
+
+std::string ItemPath(int category, int position) {
+  return ListItemPath(category, position);
 }
 
 }  // namespace voru

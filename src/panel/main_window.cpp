@@ -1,26 +1,207 @@
 #include "panel/main_window.h"
 
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
 #include "data/config.h"
 #include "panel/categories.h"
+#include "panel/drop_targets.h"
+#include "panel/hooks.h"
+#include "panel/item_commands.h"
+#include "panel/placement.h"
+#include "panel/shared_values.h"
+#include "panel/web_frame.h"
+#include "runtime/files.h"
 #include "runtime/system.h"
+#include "runtime/ui_queue.h"
+#include "ui/controls/button.h"
+#include "ui/core/control_events.h"
+#include "ui/core/title_bar_seam.h"
+#include "ui/draw/image.h"
+#include "ui/draw/text_style.h"
 
 namespace voru {
 namespace {
 
-void CreateMainWindow(Form& form) {
-  config::SetMainWindowHandle(form.Hwnd());
-  config::WindowBounds place =
-      config::PlaceMainWindow(config::StoredWindowLocation(), ScreenSize());
-  SetWindowPos(form.Hwnd(), nullptr, place.left, place.top, place.width, place.height,
-               SWP_NOZORDER | SWP_NOACTIVATE);
-  Randomize();
+constexpr int kBossKeyId = 1;
+constexpr UINT_PTR kHotKeySubclass = 0x4B455931;  // "KEY1"
+constexpr std::uint32_t kCaptionFlags = kCaptionIcon | kCaptionTitle | kCaptionClose |
+                                        kCaptionMaximise | kCaptionMinimise | kCaptionMenu |
+                                        kCaptionSkin;
+
+// The panel's objects, made once and reused whenever the form's window exists.
+struct Panel {
+  UiWindow host;
+  UiButton addButton;
+  UiButton editButton;
+  UiCategoryList strip;
+  UiIconGrid grid;
+  UiMenu mainMenu;
+  UiMenu itemMenu;
+  UiImage background;
+  UiImage frame;
+  bool saved = false;             // the closing steps ran for this window
+  bool bossKey = false;           // hot key 1 is registered on the window
+  bool hiddenByKey = false;       // the boss key hid the panel
+  std::vector<HWND> hiddenOwned;  // the owned windows it hid with it
+};
+
+Panel& ThePanel() {
+  static auto* panel = new Panel;  // lives as long as the process
+  return *panel;
 }
 
-bool SaveMainWindow(Form& form) {
-  RECT outer;
-  if (GetWindowRect(form.Hwnd(), &outer)) config::SaveWindowLocation(outer);
-  config::SetSelectedCategory(CurrentCategory);
-  return true;  // closing is never refused
+std::vector<std::uint8_t> FileBytes(const char* relative) {
+  std::string bytes;
+  if (!ReadWholeFile(AnchorPath(relative), &bytes)) return {};
+  return {bytes.begin(), bytes.end()};
+}
+
+Argb OpaqueColour(std::uint32_t windowsColour) {
+  // A Windows colour is 0x00BBGGRR.
+  return 0xFF000000u | ((windowsColour & 0xFF) << 16) | (windowsColour & 0xFF00) |
+         ((windowsColour >> 16) & 0xFF);
+}
+
+int OnCaptionButton(HWND, int flag) {
+  if (flag == static_cast<int>(kCaptionMenu)) {
+    ShowMainMenu();
+  } else if (flag == static_cast<int>(kCaptionSkin)) {
+    if (Hooks().skinWindow) Hooks().skinWindow();
+  }
+  return 0;
+}
+
+int OnPanelButton(UiControl* sender, std::intptr_t, std::intptr_t) {
+  Panel& p = ThePanel();
+  if (sender == &p.addButton) {
+    if (Hooks().addCategory) Hooks().addCategory();
+  } else if (sender == &p.editButton) {
+    if (Hooks().editCategory) Hooks().editCategory();
+  }
+  return 0;
+}
+
+bool CreateButton(UiButton& button, std::string_view name, int x, const char* icon,
+                  std::string_view tooltip) {
+  const std::vector<std::uint8_t> bytes = FileBytes(icon);
+  if (!button.Create(MainForm().Hwnd(), name, x, 42, 26, 26, "", bytes, std::nullopt, false,
+                     SelectionImage.get(), tooltip, DefaultTextStyle(), false))
+    return false;
+  button.BindEvent(kEventClick, &OnPanelButton);
+  return true;
+}
+
+LRESULT CALLBACK HotKeyProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
+                            DWORD_PTR) {
+  if (message == WM_HOTKEY && wparam == kBossKeyId) ToggleBossKey();
+  return DefSubclassProc(window, message, wparam, lparam);
+}
+
+void SaveMainWindow() {
+  Panel& p = ThePanel();
+  if (p.saved) return;
+  p.saved = true;
+  const HWND hwnd = MainForm().Hwnd();
+  UnregisterDropTarget(hwnd);
+  RECT restored;
+  if (RestoredWindowRect(hwnd, &restored)) config::SaveWindowLocation(restored);
+  config::SetSelectedCategory(p.strip.IsCreated() ? p.strip.Selected() : CurrentCategory.load());
+}
+
+void CreateMainWindow(Form& form) {
+  Panel& p = ThePanel();
+  p.saved = false;
+  p.hiddenByKey = false;
+  p.hiddenOwned.clear();
+  const HWND hwnd = form.Hwnd();
+  // 1, 2: the handle for a second instance; the stored place.
+  config::SetMainWindowHandle(hwnd);
+  const config::WindowBounds place = MainWindowPlacement();
+  SetWindowPos(hwnd, nullptr, place.left, place.top, place.width, place.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  // 3: menus.
+  BuildMenus(p.mainMenu, p.itemMenu);
+  // 4, 5: the skin.
+  p.background = LoadImageFromFile(AnchorPath(config::BackgroundImage()));
+  p.frame = LoadImageFromFile(AnchorPath("res\\MainWindowStyle.png"));
+  UiAttachOptions skin;
+  skin.frameMode = 0;
+  skin.backImage = p.background.get();
+  skin.backColour = OpaqueColour(config::BackgroundColour());
+  skin.backMode = 0;
+  skin.frameSkin = p.frame.get();
+  skin.captionFlags = kCaptionFlags;
+  skin.alpha = config::WindowAlpha();
+  p.host.Attach(hwnd, skin);
+  p.host.TrackSizes(UiSize{kMinimumWidth, kMinimumHeight});
+  p.host.SetCaptionHandler(&OnCaptionButton);
+  const UiSize client = p.host.ClientSize();
+  // 6, 7: without the selection picture neither the buttons nor the strip are made.
+  if (SelectionImage) {
+    CreateButton(p.addButton, "添加钮", client.width - 28, "res\\icon_Can_Add.png",
+                 "添加一个新的分类");
+    CreateButton(p.editButton, "编辑钮", client.width - 54, "res\\deskbtn_edit.png",
+                 "修改当前选中分类");
+    const std::vector<std::uint8_t> arrow = FileBytes("res\\00169[65x37x8BPP].png");
+    UiCategoryListOptions strip;
+    strip.direction = UiCategoryList::kRow;
+    strip.itemSize = {100, 26};
+    strip.iconSize = UiSize{20, 20};
+    strip.skin = SelectionImage.get();
+    strip.arrow = arrow;
+    strip.style = DefaultTextStyle();
+    if (p.strip.CreateCategoryList(hwnd, "分类组件", 0, 35, client.width - 80, 40, strip))
+      p.strip.SetSelectHandler([](UiCategoryList*, int) { ShowCategory(); });
+  }
+  // 8: the grid.
+  UiIconGridOptions grid;
+  grid.iconSize = UiSize{48, 48};
+  grid.cellSize = UiSize{90, 90};
+  grid.highlight = SelectionImage.get();
+  grid.highlightOver = false;
+  grid.backColour = 0;
+  grid.borderColour = 0;
+  grid.style = DefaultTextStyle();
+  grid.allowDrag = false;
+  if (p.grid.CreateIconGrid(hwnd, "图标列表", 0, 70, client.width, client.height - 101, grid)) {
+    p.grid.BindEvent(kEventLButtonDblClk, [](UiControl*, std::intptr_t, std::intptr_t) {
+      OnItemDoubleClick();
+      return 0;
+    });
+    p.grid.BindEvent(kEventRButtonDown, [](UiControl*, std::intptr_t, std::intptr_t) {
+      ShowItemMenu();
+      return 0;
+    });
+  }
+  // 9: the menus' commands.
+  p.mainMenu.SetCommandHandler([](int level, int item) { OnMainMenuCommand(level, item); });
+  p.itemMenu.SetCommandHandler([](int level, int item) { OnItemMenuCommand(level, item); });
+  // 10: dropped files.
+  RegisterDropTarget(hwnd, &AddDroppedFiles);
+  // 11: the silent update check.
+  if (Hooks().loadUpdateWindow) Hooks().loadUpdateWindow();
+  // 12: the boss key.
+  if (config::BossKeyEnabled()) SetBossKey(true);
+  // 13.
+  Randomize();
+  // The strip is filled once the window is on screen (not at its first activation, which a
+  // panel started in the background may never get).
+  PostToUi([] {
+    if (MainForm().IsLoaded()) FillCategoryStrip();
+  });
+}
+
+void OnWillBeDestroyed(Form&) {
+  SaveMainWindow();
+  CloseWebFrame();
+  Panel& p = ThePanel();
+  p.mainMenu.Close();
+  p.itemMenu.Close();
+  if (p.bossKey) SetBossKey(false);
+  StopLoadingItems();
 }
 
 }  // namespace
@@ -30,8 +211,18 @@ Form& MainForm() {
     auto* f = new Form(800, 600, "岚舟桌面", 50, 50);
     f->SetClassName(kMainWindowClass);
     f->onCreated = CreateMainWindow;
-    f->onFirstActivated = [](Form&) { FillCategoryStrip(); };
-    f->onCanClose = SaveMainWindow;
+    f->onSizeChanged = [](Form&) { LayoutMainWindow(); };
+    f->onPositionChanged = [](Form& form) {
+      if (WebFrameLoaded()) MoveWebFrame(form.Left() + 6, form.Top() + 75);
+    };
+    f->onLeftMousePressed = [](Form&) {
+      if (Hooks().closeCategoryWindow) Hooks().closeCategoryWindow();
+    };
+    f->onCanClose = [](Form&) {
+      SaveMainWindow();
+      return true;  // closing is never refused
+    };
+    f->onWillBeDestroyed = OnWillBeDestroyed;
     return f;
   }();
   return *form;
@@ -43,6 +234,111 @@ void LoadMainWindow() {
 
 void DestroyMainWindowObjects() {
   MainForm().Destroy();
+}
+
+UiWindow& MainHost() {
+  return ThePanel().host;
+}
+UiCategoryList& CategoryStrip() {
+  return ThePanel().strip;
+}
+UiIconGrid& ItemGrid() {
+  return ThePanel().grid;
+}
+UiMenu& MainMenu() {
+  return ThePanel().mainMenu;
+}
+UiMenu& ItemMenu() {
+  return ThePanel().itemMenu;
+}
+
+void SignalFirstFullPaint() {
+  static bool signalled = false;
+  if (signalled || !MainForm().IsLoaded()) return;
+  signalled = true;
+  wchar_t name[256] = {};
+  const DWORD length = GetEnvironmentVariableW(L"VORU_READY_EVENT", name, 256);
+  if (length == 0 || length >= 256) return;
+  ThePanel().host.PresentAll();  // everything drawn is on the screen before the signal
+  if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name)) {
+    SetEvent(event);
+    CloseHandle(event);
+  }
+}
+
+void LayoutMainWindow() {
+  Panel& p = ThePanel();
+  if (!p.host.GetHwnd()) return;
+  const UiSize client = p.host.ClientSize();
+  if (WebFrameLoaded()) SizeWebFrame(client.width, client.height - 100);
+  if (p.grid.IsCreated())
+    p.grid.Move(std::nullopt, std::nullopt, client.width - 2, client.height - 101);
+  if (p.strip.IsCreated()) p.strip.Move(std::nullopt, std::nullopt, client.width - 80);
+  if (p.addButton.IsCreated()) p.addButton.Move(client.width - 28);
+  if (p.editButton.IsCreated()) p.editButton.Move(client.width - 54);
+}
+
+bool SetBossKey(bool on) {
+  Panel& p = ThePanel();
+  const HWND hwnd = MainForm().Hwnd();
+  if (!hwnd) return false;
+  if (on == p.bossKey) return true;
+  if (on) {
+    if (!RegisterHotKey(hwnd, kBossKeyId, MOD_CONTROL, 'Q')) return false;
+    if (!SetWindowSubclass(hwnd, &HotKeyProc, kHotKeySubclass, 0)) {
+      UnregisterHotKey(hwnd, kBossKeyId);
+      return false;
+    }
+  } else {
+    UnregisterHotKey(hwnd, kBossKeyId);
+    RemoveWindowSubclass(hwnd, &HotKeyProc, kHotKeySubclass);
+  }
+  p.bossKey = on;
+  return true;
+}
+
+namespace {
+
+struct OwnedSearch {
+  HWND owner;
+  std::vector<HWND>* found;
+};
+
+BOOL CALLBACK CollectShownOwned(HWND window, LPARAM search) {
+  auto* s = reinterpret_cast<OwnedSearch*>(search);
+  if (window == s->owner || !IsWindowVisible(window)) return TRUE;
+  for (HWND o = GetWindow(window, GW_OWNER); o; o = GetWindow(o, GW_OWNER)) {
+    if (o == s->owner) {
+      s->found->push_back(window);
+      break;
+    }
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+void ToggleBossKey() {
+  Panel& p = ThePanel();
+  const HWND hwnd = MainForm().Hwnd();
+  if (!hwnd) return;
+  if (!p.hiddenByKey) {
+    p.mainMenu.Close();
+    p.itemMenu.Close();
+    p.hiddenOwned.clear();
+    OwnedSearch search{hwnd, &p.hiddenOwned};
+    EnumThreadWindows(GetCurrentThreadId(), &CollectShownOwned, reinterpret_cast<LPARAM>(&search));
+    for (HWND w : p.hiddenOwned) ShowWindow(w, SW_HIDE);
+    ShowWindow(hwnd, SW_HIDE);
+    p.hiddenByKey = true;
+  } else {
+    ShowWindow(hwnd, SW_SHOW);
+    for (HWND w : p.hiddenOwned)
+      if (IsWindow(w)) ShowWindow(w, SW_SHOWNOACTIVATE);
+    p.hiddenOwned.clear();
+    p.hiddenByKey = false;
+    SetForegroundWindow(hwnd);
+  }
 }
 
 }  // namespace voru

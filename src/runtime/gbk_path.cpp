@@ -48,6 +48,32 @@ std::string ExtensionOfPath(std::string_view path) {
   return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
+std::string DisplayNameOfPath(std::string_view path, bool stripExtension) {
+  // The last byte is a character of its own unless it is the trail of a double-byte one.
+  auto endsWith = [](std::string_view text, char c) {
+    size_t last = std::string_view::npos;
+    ForEachSingleByte(text, [&](size_t i, unsigned char) { last = i; });
+    return last != std::string_view::npos && last + 1 == text.size() && text.back() == c;
+  };
+  if (endsWith(path, '\\')) path.remove_suffix(1);
+  if (endsWith(path, '/')) path.remove_suffix(1);
+  size_t backslash = std::string_view::npos, slash = std::string_view::npos,
+         dot = std::string_view::npos;
+  ForEachSingleByte(path, [&](size_t i, unsigned char c) {
+    if (c == '\\') backslash = i;
+    if (c == '/') slash = i;
+  });
+  const size_t separator = backslash != std::string_view::npos ? backslash : slash;
+  std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+  if (stripExtension) {
+    ForEachSingleByte(name, [&](size_t i, unsigned char c) {
+      if (c == '.') dot = i;
+    });
+    if (dot != std::string_view::npos) name = name.substr(0, dot);
+  }
+  return std::string(name);
+}
+
 std::string WithoutForbiddenNameCharacters(std::string_view name) {
   std::string out;
   out.reserve(name.size());

@@ -18,6 +18,12 @@ std::string FolderOfPath(std::string_view path);
 std::string FileNameOfPath(std::string_view path);
 // The extension of the file name part with its dot (".lnk"), empty when it has none.
 std::string ExtensionOfPath(std::string_view path);
+// The name an item or a wallpaper gets from its path: one trailing backslash and then one
+// trailing slash go; then the text after the last backslash, or after the last slash when
+// there is no backslash, or the whole text. With `stripExtension` the last dot and what follows
+// it go as well. "C:\\Tools\\app.exe" gives "app" (stripped) or "app.exe", "C:\\Photos\\"
+// gives "Photos", "C:\\" gives "C:".
+std::string DisplayNameOfPath(std::string_view path, bool stripExtension);
 // ASCII letters folded to lower case, double-byte characters kept.
 std::string AsciiLower(std::string_view text);
 // The text without the characters a Windows file name forbids: \ / : * ? " < > | and the

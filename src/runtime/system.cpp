@@ -26,10 +26,43 @@ bool RunCommand(std::string_view commandLine, int showMode) {
   return true;
 }
 
-std::string RegistryReadText(HKEY root, std::string_view key, std::string_view name) {
+namespace {
+
+REGSAM ViewFlag(RegistryView view) {
+  switch (view) {
+    case RegistryView::k64:
+      return KEY_WOW64_64KEY;
+    case RegistryView::k32:
+      return KEY_WOW64_32KEY;
+    case RegistryView::kOwn:
+      break;
+  }
+  return 0;
+}
+
+UniqueRegKey OpenKey(HKEY root, std::string_view key, REGSAM access, RegistryView view) {
   HKEY raw = nullptr;
-  if (RegOpenKeyExW(root, Widen(key).c_str(), 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS) return {};
-  UniqueRegKey k(raw);
+  if (RegOpenKeyExW(root, Widen(key).c_str(), 0, access | ViewFlag(view), &raw) != ERROR_SUCCESS)
+    return UniqueRegKey(nullptr);
+  return UniqueRegKey(raw);
+}
+
+std::wstring ExpandEnvironment(const std::wstring& text) {
+  const DWORD needed = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+  if (needed == 0) return text;
+  std::wstring expanded(needed, L'\0');
+  const DWORD written = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), needed);
+  if (written == 0 || written > needed) return text;
+  expanded.resize(written - 1);  // without the terminating zero
+  return expanded;
+}
+
+}  // namespace
+
+std::string RegistryReadText(HKEY root, std::string_view key, std::string_view name,
+                             RegistryView view) {
+  UniqueRegKey k = OpenKey(root, key, KEY_QUERY_VALUE, view);
+  if (!k) return {};
   std::wstring wname = Widen(name);
   DWORD type = 0, size = 0;
   if (RegQueryValueExW(k.get(), wname.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
@@ -41,23 +74,22 @@ std::string RegistryReadText(HKEY root, std::string_view key, std::string_view n
                        reinterpret_cast<BYTE*>(value.data()), &size) != ERROR_SUCCESS)
     return {};
   value.resize(wcsnlen(value.c_str(), value.size()));
-  return Narrow(value);
+  return Narrow(type == REG_EXPAND_SZ ? ExpandEnvironment(value) : value);
 }
 
-bool RegistryValueExists(HKEY root, std::string_view key, std::string_view name) {
-  HKEY raw = nullptr;
-  if (RegOpenKeyExW(root, Widen(key).c_str(), 0, KEY_QUERY_VALUE, &raw) != ERROR_SUCCESS)
-    return false;
-  UniqueRegKey k(raw);
+bool RegistryValueExists(HKEY root, std::string_view key, std::string_view name,
+                         RegistryView view) {
+  UniqueRegKey k = OpenKey(root, key, KEY_QUERY_VALUE, view);
+  if (!k) return false;
   return RegQueryValueExW(k.get(), Widen(name).c_str(), nullptr, nullptr, nullptr, nullptr) ==
          ERROR_SUCCESS;
 }
 
 bool RegistryWriteText(HKEY root, std::string_view key, std::string_view name,
-                       std::string_view value) {
+                       std::string_view value, RegistryView view) {
   HKEY raw = nullptr;
-  if (RegCreateKeyExW(root, Widen(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &raw,
-                      nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExW(root, Widen(key).c_str(), 0, nullptr, 0, KEY_SET_VALUE | ViewFlag(view),
+                      nullptr, &raw, nullptr) != ERROR_SUCCESS)
     return false;
   UniqueRegKey k(raw);
   std::wstring wvalue = Widen(value);
@@ -66,11 +98,10 @@ bool RegistryWriteText(HKEY root, std::string_view key, std::string_view name,
                         static_cast<DWORD>((wvalue.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-bool RegistryDeleteValue(HKEY root, std::string_view key, std::string_view name) {
-  HKEY raw = nullptr;
-  if (RegOpenKeyExW(root, Widen(key).c_str(), 0, KEY_SET_VALUE, &raw) != ERROR_SUCCESS)
-    return false;
-  UniqueRegKey k(raw);
+bool RegistryDeleteValue(HKEY root, std::string_view key, std::string_view name,
+                         RegistryView view) {
+  UniqueRegKey k = OpenKey(root, key, KEY_SET_VALUE, view);
+  if (!k) return false;
   return RegDeleteValueW(k.get(), Widen(name).c_str()) == ERROR_SUCCESS;
 }
 
@@ -112,6 +143,34 @@ std::vector<std::string> SplitCommandLine(std::wstring_view commandLine) {
   for (int i = 1; i < count; ++i) args.push_back(Narrow(argv[i]));
   LocalFree(argv);
   return args;
+}
+
+std::string QuoteArgument(std::string_view argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos)
+    return std::string(argument);
+  // Backslashes are literal except before a quote, where 2n of them read as n and 2n + 1 as n
+  // and a literal quote. The walk is over the wide text: a GBK trail byte can be 0x5C.
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (wchar_t c : Widen(argument)) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') backslashes = backslashes * 2 + 1;
+    quoted.append(backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');  // before the closing quote
+  quoted += L'"';
+  return Narrow(quoted);
+}
+
+std::string JoinCommandLine(std::string_view program, const std::vector<std::string>& arguments) {
+  std::string line = "\"" + std::string(program) + "\"";
+  for (const std::string& argument : arguments) line += " " + QuoteArgument(argument);
+  return line;
 }
 
 std::vector<std::string> CommandLineArgs() {

@@ -17,12 +17,20 @@ namespace voru {
 // Starts a command line ("program args") without waiting; showMode is a SW_ value.
 bool RunCommand(std::string_view commandLine, int showMode = SW_SHOWNORMAL);
 
-// Registry text values under root (HKEY_LOCAL_MACHINE, ...); key and name are GBK.
-std::string RegistryReadText(HKEY root, std::string_view key, std::string_view name);
-bool RegistryValueExists(HKEY root, std::string_view key, std::string_view name);
+// Which registry a 64-bit system shows: the program's own view (a 32-bit program sees the
+// 32-bit one), or the 64-bit or 32-bit view explicitly.
+enum class RegistryView { kOwn, k64, k32 };
+
+// Registry text values under root (HKEY_LOCAL_MACHINE, ...); key and name are GBK. An
+// expandable value (REG_EXPAND_SZ) comes back with its environment variables expanded.
+std::string RegistryReadText(HKEY root, std::string_view key, std::string_view name,
+                             RegistryView view = RegistryView::kOwn);
+bool RegistryValueExists(HKEY root, std::string_view key, std::string_view name,
+                         RegistryView view = RegistryView::kOwn);
 bool RegistryWriteText(HKEY root, std::string_view key, std::string_view name,
-                       std::string_view value);
-bool RegistryDeleteValue(HKEY root, std::string_view key, std::string_view name);
+                       std::string_view value, RegistryView view = RegistryView::kOwn);
+bool RegistryDeleteValue(HKEY root, std::string_view key, std::string_view name,
+                         RegistryView view = RegistryView::kOwn);
 
 std::string ClipboardText();
 bool SetClipboardText(std::string_view text);
@@ -31,6 +39,14 @@ bool SetClipboardText(std::string_view text);
 // (quotes group blanks; backslashes before quotes follow the C runtime rules).
 std::vector<std::string> CommandLineArgs();
 std::vector<std::string> SplitCommandLine(std::wstring_view commandLine);
+// One argument written so that the splitting above reads it back unchanged: quoted when it is
+// empty or holds a blank, a tab or a quote; a quote inside is escaped, and so are the
+// backslashes that precede a quote or the closing quote.
+std::string QuoteArgument(std::string_view argument);
+// A command line of the program and its arguments, each quoted as needed: SplitCommandLine of
+// the result gives back `arguments` exactly. The program path is only enclosed in quotes (a
+// program path holds no quote).
+std::string JoinCommandLine(std::string_view program, const std::vector<std::string>& arguments);
 
 POINT MousePosition();
 SIZE ScreenSize();

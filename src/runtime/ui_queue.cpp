@@ -57,9 +57,38 @@ void WakeUp(Queue& q, std::unique_lock<std::mutex>& hold) {
   }
 }
 
-void RunQueued() {
+// How long one drain may hold the UI thread before the window's other messages get their turn.
+constexpr DWORD kDrainBudgetMs = 15;
+
+// A drain's time is up: when something else waits (input, painting, a timer, another posted
+// message), the rest of the queue takes its turn after it, and true is returned. The wake-up
+// already posted for the rest is taken back first, since it would come before what waits; the
+// next turn is a new wake-up message behind the other posted ones, or, when input, painting or
+// a timer waits, the timer, which comes after those. False (go on draining) when nothing waits.
+bool YieldTurn(Queue& q, HWND window) {
+  MSG pending;
+  PeekMessageW(&pending, window, kRunQueue, kRunQueue, PM_REMOVE | PM_NOYIELD);
+  const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER | QS_POSTMESSAGE));
+  std::lock_guard<std::mutex> hold(q.lock);
+  q.wakePending = false;
+  if (q.items.empty()) return true;
+  if (waiting & (QS_INPUT | QS_PAINT | QS_TIMER))
+    q.wakePending = SetTimer(window, kWakeTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+  else if (waiting & QS_POSTMESSAGE)
+    q.wakePending = PostWakeUp(window);
+  return q.wakePending;
+}
+
+// Runs queued work, oldest first, until the queue is empty or the drain yields its turn (a
+// worker that keeps posting must not hold the UI thread).
+void RunQueued(HWND window) {
   Queue& q = TheQueue();
+  DWORD start = GetTickCount();
   for (;;) {
+    if (GetTickCount() - start >= kDrainBudgetMs) {
+      if (YieldTurn(q, window)) return;
+      start = GetTickCount();
+    }
     std::function<void()> work;
     {
       std::unique_lock<std::mutex> hold(q.lock);
@@ -81,12 +110,12 @@ void RunQueued() {
 
 LRESULT CALLBACK QueueProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   if (msg == kRunQueue) {
-    RunQueued();
+    RunQueued(hwnd);
     return 0;
   }
   if (msg == WM_TIMER && wp == kWakeTimer) {
     KillTimer(hwnd, kWakeTimer);
-    RunQueued();
+    RunQueued(hwnd);
     return 0;
   }
   if (msg == WM_NCDESTROY) {

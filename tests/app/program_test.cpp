@@ -175,8 +175,9 @@ TEST_F(Program, StartedFromAnotherWorkingFolderItFindsItsCategories) {
   HANDLE process = Start();  // its working folder is the Windows folder
   HWND main;
   ASSERT_TRUE(WaitForMainWindow(process, &main));
-  // The first activation selects the stored category when the header store holds it (sent,
-  // so that it has been handled before the close below); closing stores the selection again.
+  // The stored category is selected once the window is shown (this program folder has no
+  // skin pictures, so the panel has no strip and shows the category's items by itself);
+  // closing stores the selection again.
   SendMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
   ASSERT_TRUE(CloseAndWait(main, process));
   EXPECT_EQ(IniRead(Config(), "Buttongroup", "Selectcategory"), "2")

@@ -82,7 +82,9 @@ TEST_F(Config, ValuesRoundTripInTheirKeys) {
   SetWindowAlpha(180);
   EXPECT_EQ(IniRead(kConfigFile, "WindowSkin", "Alpah"), "180");
   IniWrite(kConfigFile, "WindowSkin", "Alpah", "garbage");
-  EXPECT_EQ(WindowAlpha(), 0);
+  EXPECT_EQ(WindowAlpha(), 255);  // an invisible panel is never what was meant
+  IniWrite(kConfigFile, "WindowSkin", "Alpah", "");
+  EXPECT_EQ(WindowAlpha(), 255);
   SetSelectedCategory(3);
   EXPECT_EQ(SelectedCategory(), 3);
   SetLastReportDay("2015年7月20日");
@@ -98,7 +100,9 @@ TEST_F(Config, NumbersAreClampedToTheirKeysRanges) {
     int64_t (*read)();
   } cases[] = {
       {"WindowSkin", "Alpah", "300", 255, [] { return int64_t{WindowAlpha()}; }},
-      {"WindowSkin", "Alpah", "-5", 0, [] { return int64_t{WindowAlpha()}; }},
+      {"WindowSkin", "Alpah", "-5", 255, [] { return int64_t{WindowAlpha()}; }},
+      {"WindowSkin", "Alpah", "0", 255, [] { return int64_t{WindowAlpha()}; }},
+      {"WindowSkin", "Alpah", "1", 1, [] { return int64_t{WindowAlpha()}; }},
       {"WindowSkin", "Alpah", "4294967296", 255, [] { return int64_t{WindowAlpha()}; }},
       {"WindowSkin", "Color", "-1", 0, [] { return int64_t{BackgroundColour()}; }},
       {"WindowSkin", "Color", "33554431", 0xFFFFFF, [] { return int64_t{BackgroundColour()}; }},
@@ -120,8 +124,8 @@ TEST_F(Config, NumbersAreClampedToTheirKeysRanges) {
     EXPECT_EQ(c.read(), c.expected) << c.key << "=" << c.text;
   }
   // In range, values are read as they are.
-  SetWindowAlpha(0);
-  EXPECT_EQ(WindowAlpha(), 0);
+  SetWindowAlpha(128);
+  EXPECT_EQ(WindowAlpha(), 128);
   SetWindowAlpha(255);
   EXPECT_EQ(WindowAlpha(), 255);
 }

@@ -22,6 +22,30 @@ TEST(GbkPath, BackslashTrailBytesAreNotSeparators) {
   EXPECT_EQ(FolderOfPath(name + "\\x"), name + "\\");
 }
 
+TEST(GbkPath, DisplayNamesOfPaths) {
+  struct Case {
+    std::string path;
+    bool strip;
+    std::string name;
+  } cases[] = {
+      {"C:\\Tools\\app.exe", true, "app"},
+      {"C:\\Photos\\", true, "Photos"},
+      {"C:\\a\\my.notes", true, "my"},
+      {"C:\\", true, "C:"},
+      {"C:\\Tools\\app.exe", false, "app.exe"},
+      {"C:\\a\\archive.tar.gz", true, "archive.tar"},
+      {"http://example.com/page/", true, "page"},
+      {"C:\\a/b.txt", true, "a/b"},  // a backslash comes first: the slash stays in the name
+      {"plain", true, "plain"},
+      {"", true, ""},
+      {"C:\\报告\\年度 总结.docx", true, "年度 总结"},
+      // 僜 (0x83 0x5C) ends in a backslash byte: it is neither a trailing nor a last separator.
+      {"C:\\文件\\僜", false, "僜"},
+      {"C:\\文件\\a僜.txt", true, "a僜"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(DisplayNameOfPath(c.path, c.strip), c.name) << c.path;
+}
+
 TEST(GbkPath, ForbiddenNameCharactersAreLeftOut) {
   EXPECT_EQ(WithoutForbiddenNameCharacters("a\\b/c:d*e?f\"g<h>i|j"), "abcdefghij");
   EXPECT_EQ(WithoutForbiddenNameCharacters("tab\there\r\n"), "tabhere");

@@ -6,6 +6,7 @@
 #include "runtime/automation.h"
 #include "runtime/files.h"
 #include "runtime/handles.h"
+#include "runtime/text.h"
 #include "test_folder.h"
 
 namespace voru {
@@ -24,6 +25,43 @@ TEST(System, RegistryTextValues) {
   EXPECT_FALSE(RegistryDeleteValue(HKEY_CURRENT_USER, key, "岚舟助手"));
 }
 
+TEST(System, RegistryViewsAndExpandedValues) {
+  // The 64-bit and 32-bit views of HKEY_LOCAL_MACHINE\Software are separate keys on a 64-bit
+  // system; a value written into one is not seen through the other.
+  const char* key = "Software\\VoruTest\\视图";
+  const RegistryView views[] = {RegistryView::k64, RegistryView::k32};
+  for (RegistryView view : views) RegistryDeleteValue(HKEY_LOCAL_MACHINE, key, "v", view);
+  ASSERT_TRUE(RegistryWriteText(HKEY_LOCAL_MACHINE, key, "v", "64", RegistryView::k64));
+  EXPECT_EQ(RegistryReadText(HKEY_LOCAL_MACHINE, key, "v", RegistryView::k64), "64");
+  EXPECT_FALSE(RegistryValueExists(HKEY_LOCAL_MACHINE, key, "v", RegistryView::k32));
+  ASSERT_TRUE(RegistryWriteText(HKEY_LOCAL_MACHINE, key, "v", "32", RegistryView::k32));
+  EXPECT_EQ(RegistryReadText(HKEY_LOCAL_MACHINE, key, "v", RegistryView::k32), "32");
+  EXPECT_EQ(RegistryReadText(HKEY_LOCAL_MACHINE, key, "v", RegistryView::k64), "64");
+  for (RegistryView view : views)
+    EXPECT_TRUE(RegistryDeleteValue(HKEY_LOCAL_MACHINE, key, "v", view));
+
+  // An expandable value comes back expanded; a plain one as it is.
+  const char* user = "Software\\VoruTest\\展开";
+  HKEY raw = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VoruTest\\展开", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &raw, nullptr),
+            ERROR_SUCCESS);
+  UniqueRegKey k(raw);
+  const wchar_t value[] = L"%SystemRoot%\\x.exe";
+  ASSERT_EQ(RegSetValueExW(k.get(), L"e", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(value),
+                           sizeof value),
+            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegSetValueExW(k.get(), L"p", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value),
+      ERROR_SUCCESS);
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  EXPECT_EQ(RegistryReadText(HKEY_CURRENT_USER, user, "e"), Narrow(windows) + "\\x.exe");
+  EXPECT_EQ(RegistryReadText(HKEY_CURRENT_USER, user, "p"), "%SystemRoot%\\x.exe");
+  RegDeleteValueW(k.get(), L"e");
+  RegDeleteValueW(k.get(), L"p");
+}
+
 TEST(System, ClipboardText) {
   ASSERT_TRUE(SetClipboardText("复制的文字 abc"));
   EXPECT_EQ(ClipboardText(), "复制的文字 abc");
@@ -40,6 +78,26 @@ TEST(System, CommandLineSplitting) {
       {L"voru.exe a b c", {"a", "b", "c"}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args);
+}
+
+TEST(System, JoinedCommandLinesSplitBackExactly) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"plain"},
+      {"", "after empty"},
+      {"http://example.com/a?b=1&c=2", "名称 带 空格"},
+      {"say \"hi\"", "\"", "\"\""},
+      {"C:\\Program Files\\", "trailing\\", "back\\\\slashes\\\\"},
+      {"a\\\"b", "\\\\\"", "tab\there"},
+      {"僜\"", "中文\\路径\\", "僜"},  // 僜 ends in the byte 0x5C in GBK
+  };
+  for (const auto& arguments : cases) {
+    const std::string line = JoinCommandLine("C:\\My Apps\\download.exe", arguments);
+    EXPECT_EQ(SplitCommandLine(Widen(line)), arguments) << line;
+  }
+  EXPECT_EQ(QuoteArgument("simple"), "simple");
+  EXPECT_EQ(QuoteArgument(""), "\"\"");
+  EXPECT_EQ(QuoteArgument("a b\\"), "\"a b\\\\\"");
 }
 
 TEST(System, RunCommandStartsWithoutWaiting) {

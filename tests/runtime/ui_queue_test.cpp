@@ -71,6 +71,41 @@ TEST_F(UiQueueWakeUps, TheUiThreadFallsBackToATimer) {
   EXPECT_EQ(order, std::vector<int>{7});
 }
 
+// A worker that keeps the queue full must not hold the UI thread: a message posted behind a
+// long run of queued work is handled before that run ends, and the work still runs in order.
+TEST_F(UiQueueWakeUps, ALongDrainLetsOtherMessagesIn) {
+  std::vector<int> order;
+  seen = &order;
+  static size_t doneAtProbe = 0;
+  doneAtProbe = SIZE_MAX;
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_APP) doneAtProbe = seen->size();
+    return DefWindowProcW(w, m, wp, lp);
+  };
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"VoruQueueProbe";
+  RegisterClassExW(&wc);
+  HWND probe = CreateWindowExW(0, wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                               wc.hInstance, nullptr);
+  ASSERT_TRUE(probe);
+  constexpr int kCount = 100;  // each takes 2 ms: far more than one drain's turn
+  for (int i = 0; i < kCount; ++i) {
+    PostToUi([i] {
+      Sleep(2);
+      seen->push_back(i);
+    });
+  }
+  PostMessageW(probe, WM_APP, 0, 0);
+  EXPECT_TRUE(PumpUntil([&] { return order.size() == kCount && doneAtProbe != SIZE_MAX; }));
+  EXPECT_LT(doneAtProbe, static_cast<size_t>(kCount)) << "the probe waited for the whole queue";
+  std::vector<int> expected(kCount);
+  for (int i = 0; i < kCount; ++i) expected[i] = i;
+  EXPECT_EQ(order, expected);
+  DestroyWindow(probe);
+}
+
 // Posted work that runs a nested message loop (a modal box shown from a worker's result) does not
 // hold up the work queued behind it or posted meanwhile: that runs inside the loop, in order.
 TEST_F(UiQueueWakeUps, WorkRunsInsideTheNestedLoopOfEarlierWork) {

@@ -353,6 +353,21 @@ int UiIconGrid::InsertItem(std::optional<int> index, std::string_view caption,
   return i;
 }
 
+int UiIconGrid::AppendItems(std::vector<Item> items) {
+  if (!IsCreated() || items.empty()) return 0;
+  if (dragSource_) EndDrag();
+  const int first = Count() + 1;
+  items_.insert(items_.end(), std::make_move_iterator(items.begin()),
+                std::make_move_iterator(items.end()));
+  const bool columnsChanged = UpdateScrollBar();
+  Layout();
+  if (columnsChanged)
+    DrawItems();
+  else if (first < layout_.endVisible)
+    RedrawFrom(first);
+  return Count();
+}
+
 bool UiIconGrid::DeleteItem(int index) {
   if (!IsCreated() || !ValidIndex(index)) return false;
   if (dragSource_) EndDrag();

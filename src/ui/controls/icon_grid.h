@@ -56,8 +56,15 @@ struct UiIconGridOptions {
   bool disabled = false;
 };
 
+// One item of the grid: its caption and its picture's bytes.
+struct UiIconGridItem {
+  std::string caption;
+  std::vector<std::uint8_t> picture;
+};
+
 class UiIconGrid : public UiControl {
  public:
+  using Item = UiIconGridItem;
   static constexpr int kNormal = 0;
   static constexpr int kHovered = 1;
   static constexpr int kSelected = 2;
@@ -90,6 +97,10 @@ class UiIconGrid : public UiControl {
   // Inserts at `index` (clamped to 1..count + 1), or appends; the new index.
   int InsertItem(std::optional<int> index, std::string_view caption,
                  std::span<const std::uint8_t> picture);
+  // Appends many items at once, as a list being loaded does: the bar, the layout and the shown
+  // cells are brought up to date once for all of them (one recompose instead of one per row).
+  // The index of the last one; 0 when none was appended.
+  int AppendItems(std::vector<Item> items);
   bool DeleteItem(int index);
   bool Clear();
   int ScrollRange() const;
@@ -132,11 +143,6 @@ class UiIconGrid : public UiControl {
   std::uint64_t CellsDrawn() const { return cellsDrawn_; }
 
  private:
-  struct Item {
-    std::string caption;
-    std::vector<std::uint8_t> picture;
-  };
-
   bool ValidIndex(int index) const { return index >= 1 && index <= Count(); }
   bool Shown(int index) const {
     return index >= layout_.firstVisible && index < layout_.endVisible;

@@ -105,7 +105,12 @@ void UiTitleBar::Draw() {
   }
   int titleStart = 0;
   if (captionFlags_ & kCaptionIcon) {
-    if (auto icon = reinterpret_cast<HICON>(SendMessageW(hostWindow_, WM_GETICON, ICON_SMALL, 0)))
+    // The window's own icon, else its class's (a window made from a class with an icon has no
+    // icon of its own until one is set).
+    auto icon = reinterpret_cast<HICON>(SendMessageW(hostWindow_, WM_GETICON, ICON_SMALL, 0));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hostWindow_, GCLP_HICONSM));
+    if (!icon) icon = reinterpret_cast<HICON>(GetClassLongPtrW(hostWindow_, GCLP_HICON));
+    if (icon)
       DrawIconEx(canvas_.GetDC(), kIconRect.x, kIconRect.y, icon, kIconRect.width, kIconRect.height,
                  0, nullptr, DI_NORMAL);
     titleStart = kTitleAfterIcon;

@@ -362,6 +362,37 @@ TEST_F(IconGridTest, AFullPaintOfTenThousandItemsDrawsOnlyTheShownCells) {
   EXPECT_LE(host.ComposeStats().rectPixels, static_cast<std::uint64_t>(track.width) * track.height);
 }
 
+// A list being loaded appends in batches: one batch gives the cells, the bar and the layout of
+// the same items inserted one by one, and is recomposed once (the list and its bar) instead of
+// once per row or shown cell.
+TEST_F(IconGridTest, ABatchAppendsLikeSingleInsertsWithOneRecompose) {
+  UiIconGrid batched, single;
+  ASSERT_TRUE(
+      batched.CreateIconGrid(hwnd, "batched", 0, 0, 400, 300, {.cellSize = UiSize{90, 90}}));
+  ASSERT_TRUE(
+      single.CreateIconGrid(hwnd, "single", 420, 0, 400, 300, {.cellSize = UiSize{90, 90}}));
+  const std::vector<std::uint8_t> icon = IconBytes(0xFF3080F0);
+  batched.InsertItem(std::nullopt, "先", icon);
+  single.InsertItem(std::nullopt, "先", icon);
+  std::vector<UiIconGrid::Item> items;
+  for (int i = 1; i <= 60; ++i) {
+    items.push_back({"项" + std::to_string(i), icon});
+    single.InsertItem(std::nullopt, "项" + std::to_string(i), icon);
+  }
+  host.ResetComposeStats();
+  EXPECT_EQ(batched.AppendItems(items), 61);
+  EXPECT_LE(host.ComposeStats().composes, 2u);  // the list and the new bar
+  ASSERT_TRUE(batched.ScrollBar() && single.ScrollBar());
+  EXPECT_EQ(batched.ScrollBar()->Maximum(), single.ScrollBar()->Maximum());
+  EXPECT_EQ(batched.Count(), single.Count());
+  int differing = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x)
+      if (batched.Canvas().PixelAt(x, y) != single.Canvas().PixelAt(x, y)) ++differing;
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(batched.AppendItems({}), 0);
+}
+
 TEST_F(IconGridTest, KeysMoveTheSelectionIntoViewWhenTheGridHasTheFocus) {
   UiIconGrid grid;
   ASSERT_TRUE(Make(grid, 600, 400));

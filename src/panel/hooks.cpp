@@ -1,0 +1,10 @@
+#include "panel/hooks.h"
+
+namespace voru {
+
+PanelHooks& Hooks() {
+  static auto* hooks = new PanelHooks;
+  return *hooks;
+}
+
+}  // namespace voru

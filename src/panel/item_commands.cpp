@@ -1,0 +1,213 @@
+#include "panel/item_commands.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+#include <vector>
+
+#include "data/config.h"
+#include "data/item_lists.h"
+#include "panel/categories.h"
+#include "panel/hooks.h"
+#include "panel/launch.h"
+#include "panel/main_window.h"
+#include "panel/panel_message.h"
+#include "panel/web_frame.h"
+#include "runtime/files.h"
+#include "runtime/gbk_path.h"
+#include "runtime/system.h"
+#include "runtime/text.h"
+
+namespace voru {
+namespace {
+
+// The categories the move-to and send-to entries stood for when the menu opened, with the
+// titles they had: a command checks the title again, since a dialog may have changed the
+// categories while the menu was up.
+struct MenuTarget {
+  int category;
+  std::string title;
+};
+std::vector<MenuTarget>& Targets() {
+  static auto* targets = new std::vector<MenuTarget>;
+  return *targets;
+}
+
+std::vector<std::uint8_t> MenuIcon(const char* file) {
+  std::string bytes;
+  if (!ReadWholeFile(AnchorPath(std::string("res\\Meun\\") + file), &bytes)) return {};
+  return {bytes.begin(), bytes.end()};
+}
+
+// The category an entry of the move-to or send-to level stands for; 0 when it changed.
+int TargetOf(int entry) {
+  if (entry < 1 || entry > static_cast<int>(Targets().size())) return 0;
+  const MenuTarget& target = Targets()[static_cast<size_t>(entry - 1)];
+  StoreHandle header = StoreHandle::Open(kHeaderStore);
+  if (!header || header.PageType(target.category) != 0 ||
+      header.Title(target.category) != target.title)
+    return 0;
+  return target.category;
+}
+
+void DeleteSelected(int category, int position) {
+  const std::string name = ItemGrid().ItemText(position);
+  const std::string path = ItemPath(category, position);
+  const int answer = ShowPanelMessage("你确定要删除“" + name + "”吗？", "提示", 1);
+  if (answer != 0) return;
+  // The box let everything else run: act only on the very item the user confirmed.
+  if (CurrentCategory != category || ItemGrid().ItemText(position) != name ||
+      ItemPath(category, position) != path)
+    return;
+  RemoveItem(category, position);
+}
+
+void CopySelected(int category, int position, int target) {
+  StoreHandle list = OpenItemList(category);
+  if (!list || position > list.Count()) return;
+  ItemRecord item = list.Item(position);
+  list = StoreHandle();
+  item.kind = 0;
+  CopyItemTo(target, item, false);
+}
+
+void ShowContactPage() {
+  const std::string address = config::ContactAddress();
+  const std::string lower = AsciiLower(address);
+  if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) return;
+  ShellExecuteW(nullptr, L"open", Widen(address).c_str(), nullptr, nullptr, SW_SHOW);
+}
+
+}  // namespace
+
+void BuildMenus(UiMenu& mainMenu, UiMenu& itemMenu) {
+  mainMenu.ResetMenu();
+  itemMenu.ResetMenu();
+  const int main = mainMenu.AddLevel();
+  mainMenu.AddItem(main, std::nullopt, kSettings, MenuIcon("menu_icon_new2.png"));
+  mainMenu.AddItem(main, std::nullopt, "");
+  mainMenu.AddItem(main, std::nullopt, kContact, MenuIcon("menu_icon_new3.png"), 0,
+                   config::ContactAddress().empty() ? 1 : 0);
+  mainMenu.AddItem(main, std::nullopt, kCheckUpdates);
+  mainMenu.AddItem(main, std::nullopt, kAbout);
+  mainMenu.AddItem(main, std::nullopt, "");
+  mainMenu.AddItem(main, std::nullopt, kExit, MenuIcon("menu_icon_new1.png"));
+
+  const int menu = itemMenu.AddLevel();
+  const int moveTo = itemMenu.AddLevel();
+  const int sendTo = itemMenu.AddLevel();
+  itemMenu.AddItem(menu, std::nullopt, kOpen, MenuIcon("Right menu-1.png"), 0, 0, 'O');
+  itemMenu.AddItem(menu, std::nullopt, kOpenWith, MenuIcon("Right menu-2.png"), 0, 0, 'H');
+  itemMenu.AddItem(menu, std::nullopt, kReveal, {}, 0, 0, 'I');
+  itemMenu.AddItem(menu, std::nullopt, "");
+  itemMenu.AddItem(menu, std::nullopt, kMoveTo, MenuIcon("Right menu-4.png"), moveTo, 0, 'V');
+  itemMenu.AddItem(menu, std::nullopt, kSendTo, MenuIcon("Right menu-5.png"), sendTo, 0, 'N');
+  itemMenu.AddItem(menu, std::nullopt, "");
+  itemMenu.AddItem(menu, std::nullopt, kRefresh, MenuIcon("Right menu-6.png"), 0, 0, 'E');
+  itemMenu.AddItem(menu, std::nullopt, "");
+  itemMenu.AddItem(menu, std::nullopt, kDelete, MenuIcon("Right menu-7.png"), 0, 0, 'D');
+  itemMenu.AddItem(menu, std::nullopt, kDetails, MenuIcon("Right menu-8.png"), 0, 0, 'R');
+}
+
+void ShowMainMenu() {
+  UiMenu& menu = MainMenu();
+  for (int i = 1; i <= menu.ItemCount(1); ++i) {
+    if (menu.ItemText(1, i) == kContact)
+      menu.ItemDisabled(1, i, config::ContactAddress().empty() ? 1 : 0);
+  }
+  const POINT at = MousePosition();
+  menu.Popup(1, MainForm().Hwnd(), at.x, at.y);
+}
+
+void OnItemDoubleClick() {
+  UiIconGrid& grid = ItemGrid();
+  if (grid.HotItem() == 0 || grid.Selected() == 0) return;
+  LaunchItem(CurrentCategory, grid.Selected());
+}
+
+void ShowItemMenu() {
+  UiIconGrid& grid = ItemGrid();
+  if (grid.HotItem() == 0 || grid.Selected() == 0) return;
+  UiMenu& menu = ItemMenu();
+  menu.ClearLevel(2);
+  menu.ClearLevel(3);
+  Targets().clear();
+  const int current = CurrentCategory;
+  const std::string currentTitle = CategoryStrip().ItemText(current);
+  {
+    StoreHandle header = StoreHandle::Open(kHeaderStore);
+    for (int c = 1; c <= header.Count(); ++c) {
+      if (header.PageType(c) != 0) continue;
+      const std::string title = header.Title(c);
+      const IconBytes icon = header.CategoryIcon(c);
+      Targets().push_back({c, title});
+      const int k = static_cast<int>(Targets().size());
+      menu.AddItem(2, std::nullopt, title, icon);
+      menu.AddItem(3, std::nullopt, title, icon);
+      if (title == currentTitle) {
+        menu.ItemDisabled(2, k, 1);
+        menu.ItemDisabled(3, k, 1);
+      }
+    }
+  }
+  menu.AddItem(3, std::nullopt, kDesktopShortcut, MenuIcon("Right menu-001.png"));
+  // "Open with" makes no sense for a program.
+  const std::string path = ItemPath(current, grid.Selected());
+  for (int i = 1; i <= menu.ItemCount(1); ++i) {
+    if (menu.ItemText(1, i) == kOpenWith)
+      menu.ItemDisabled(1, i, ExtensionOfPath(path) == ".exe" ? 1 : 0);
+  }
+  const POINT at = MousePosition();
+  menu.Popup(1, MainForm().Hwnd(), at.x, at.y);
+}
+
+void OnItemMenuCommand(int level, int item) {
+  const int category = CurrentCategory;
+  const int position = ItemGrid().Selected();
+  if (category == 0 || position < 1 || position > ItemGrid().Count()) return;
+  UiMenu& menu = ItemMenu();
+  if (level == 1) {
+    const std::string text = menu.ItemText(1, item);
+    if (text == kOpen) {
+      LaunchItem(category, position);
+    } else if (text == kOpenWith) {
+      OpenItemWith(category, position);
+    } else if (text == kReveal) {
+      RevealItem(category, position);
+    } else if (text == kRefresh) {
+      StartLoadingItems(category);
+    } else if (text == kDelete) {
+      DeleteSelected(category, position);
+    } else if (text == kDetails) {
+      if (Hooks().itemDetails) Hooks().itemDetails();
+    }
+  } else if (level == 2) {
+    if (const int target = TargetOf(item); target != 0) MoveItemTo(category, position, target);
+  } else if (level == 3) {
+    if (item == menu.ItemCount(3)) {
+      CreateItemShortcut(category, position);
+    } else if (const int target = TargetOf(item); target != 0 && target != category) {
+      CopySelected(category, position, target);
+    }
+  }
+}
+
+void OnMainMenuCommand(int level, int item) {
+  if (level != 1) return;
+  const std::string text = MainMenu().ItemText(1, item);
+  if (text == kSettings) {
+    if (Hooks().settings) Hooks().settings();
+  } else if (text == kContact) {
+    ShowContactPage();
+  } else if (text == kCheckUpdates) {
+    if (Hooks().checkForUpdates) Hooks().checkForUpdates();
+  } else if (text == kAbout) {
+    if (Hooks().about) Hooks().about();
+  } else if (text == kExit) {
+    CloseWebFrame();
+    MainForm().Destroy();
+  }
+}
+
+}  // namespace voru
