@@ -6,19 +6,9 @@
 
 #include "data/item_store.h"
 #include "ui/draw/draw.h"
+#include "wall_clock.h"
 
 namespace voru::bench {
-
-double WallSeconds() {
-  static const LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 double Median(std::vector<double> values) {
   if (values.empty()) return 0;
@@ -67,7 +57,7 @@ ReadyProcess StartWithReadyEvent(const std::wstring& commandLine, const std::wst
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  p.started = WallSeconds();
+  p.started = Now();
   if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si,
                      &pi)) {
     CloseHandle(pi.hThread);
@@ -81,7 +71,7 @@ double WaitReady(const ReadyProcess& p, DWORD timeoutMs) {
   if (!p.process || !p.ready) return -1;
   const HANDLE both[] = {p.ready.get(), p.process.get()};
   if (WaitForMultipleObjects(2, both, FALSE, timeoutMs) != WAIT_OBJECT_0) return -1;
-  return WallSeconds() - p.started;
+  return Now() - p.started;
 }
 
 double PrivateMegabytes(HANDLE process) {

@@ -1,6 +1,6 @@
-// What the Windows benchmarks share: a wall clock, the median of a set of runs, distinct item
-// icons, item lists written through the store, and programs started as processes with a named
-// event that tells when they are ready. UI thread (GDI+ for the icons) unless noted.
+// What the Windows benchmarks share beside the wall clock (wall_clock.h): the median of a set of
+// runs, distinct item icons, item lists written through the store, and programs started as
+// processes with a named event that tells when they are ready. UI thread (GDI+ for the icons).
 #pragma once
 
 #include <windows.h>
@@ -13,8 +13,6 @@
 
 namespace voru::bench {
 
-// Seconds on the performance counter; any thread.
-double WallSeconds();
 double Median(std::vector<double> values);
 
 // `count` distinct 48 x 48 PNGs, each with its own colour and a mark at its own place. Needs
@@ -30,7 +28,7 @@ bool WriteItemList(const std::string& listPath,
 struct ReadyProcess {
   UniqueHandle process;
   UniqueHandle ready;
-  double started = 0;  // WallSeconds() just before CreateProcess
+  double started = 0;  // Now() just before CreateProcess
 };
 
 // Starts `commandLine` in `folder` with VORU_READY_EVENT naming a new event; the process is

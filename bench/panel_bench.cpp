@@ -37,6 +37,7 @@
 #include "shell/file_icons.h"
 #include "ui/controls/controls_startup.h"
 #include "ui/draw/draw.h"
+#include "wall_clock.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ constexpr UINT kProbeMessage = WM_APP + 17;
 // Handles messages until `done` holds; false when the bound ran out.
 template <typename Done>
 bool PumpUntil(Done done) {
-  const double start = WallSeconds();
+  const double start = Now();
   MSG msg;
   while (!done()) {
-    if (WallSeconds() - start > kBoundSeconds) return false;
+    if (Now() - start > kBoundSeconds) return false;
     if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
@@ -280,25 +281,25 @@ int main() {
   // 10,000 items: selection to all shown, with the probe running.
   Probe probe;
   probe.Start();
-  double start = WallSeconds();
+  double start = Now();
   CategoryStrip().Selected(1);
   if (!PumpUntil([] { return !ItemsLoading() && ItemGrid().Count() == kBigList; }))
     return Fail("the 10,000 items to be shown");
   MainHost().PresentAll();
-  const double load = WallSeconds() - start;
+  const double load = Now() - start;
   const double loadWait = probe.Stop();
 
-  start = WallSeconds();
+  start = Now();
   for (const auto& icon : icons)
     if (!LoadImageFromBytes(icon)) return Fail("decoding an icon");
-  const double decode = WallSeconds() - start;
+  const double decode = Now() - start;
 
   // 1,000 files dropped on an empty category.
   const std::vector<std::string> files = MakeDropFiles(AnchorPath("drop_files"), icons);
   for (int i = 0; i < 40; ++i) IconForPath(files[i]);  // the shell's caches, for both sides
-  start = WallSeconds();
+  start = Now();
   for (const std::string& f : files) IconForPath(f);
-  const double iconsAlone = WallSeconds() - start;
+  const double iconsAlone = Now() - start;
 
   CategoryStrip().Selected(3);
   if (!PumpUntil([] { return !ItemsLoading(); })) return Fail("the empty category");
@@ -310,14 +311,14 @@ int main() {
     WriteWatch watch(data, L"drop.dat");
     if (!watch.Works()) return Fail("watching the data folder");
     probe.Start();
-    start = WallSeconds();
+    start = Now();
     SendMessageW(MainForm().Hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(files)), 0);
-    drop = WallSeconds() - start;
+    drop = Now() - start;
     dropWait = probe.Stop();
     finalSize = FileSize(list);
     // The last replacement's notice may still be on its way.
-    const double until = WallSeconds() + 10;
-    while (watch.Bytes() < finalSize && WallSeconds() < until) Sleep(10);
+    const double until = Now() + 10;
+    while (watch.Bytes() < finalSize && Now() < until) Sleep(10);
     written = watch.Bytes();
     writes = watch.Writes();
   }

@@ -164,6 +164,28 @@ TEST_F(Program, FirstStartWritesTheMarkerAndTheDesktopShortcutOnce) {
   ASSERT_TRUE(CloseAndWait(main, second));
 }
 
+TEST_F(Program, StartedFromAnotherWorkingFolderItFindsItsCategories) {
+  // Two categories in the program's own data folder, the second one selected when it closed.
+  {
+    StoreHandle header = StoreHandle::Open(folder_ + "\\data\\classification.dat");
+    ASSERT_EQ(header.AddCategory({"常用", 0, {}, "12345678.dat"}), 1);
+    ASSERT_EQ(header.AddCategory({"网页", 1, {}, "http://example.com/"}), 2);
+    ASSERT_TRUE(header.Close());
+  }
+  ASSERT_TRUE(IniWrite(Config(), "Buttongroup", "Selectcategory", "2"));
+
+  HANDLE process = Start();  // its working folder is the Windows folder
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(process, &main));
+  // The stored category is selected once the window is shown (this program folder has no
+  // skin pictures, so the panel has no strip and shows the category's items by itself);
+  // closing stores the selection again.
+  SendMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
+  ASSERT_TRUE(CloseAndWait(main, process));
+  EXPECT_EQ(IniRead(Config(), "Buttongroup", "Selectcategory"), "2")
+      << "the categories were looked for in the working folder";
+}
+
 TEST_F(Program, ASecondInstanceBringsTheFirstForwardAndOpensItsPath) {
   HANDLE first = Start();
   HWND main;
@@ -212,10 +234,10 @@ TEST_F(Program, AStaleWindowHandleIsNotBroughtForward) {
   DestroyWindow(unrelated);
 }
 
-// Started from another working folder, the program finds its categories in its own data folder
-// and shows the stored one as soon as its window is shown. (Wine activates a window it shows, so
-// that the strip does not wait for an activation is shown by the panel tests, which refuse it.)
-TEST_F(Program, StartedFromAnotherWorkingFolderItShowsItsStoredCategory) {
+// With its skin pictures, the program fills its strip from its own data and shows the stored
+// category as soon as its window is shown. (Wine activates a window it shows, so that the strip
+// does not wait for an activation is shown by the panel tests, which refuse it.)
+TEST_F(Program, TheStripShowsTheStoredCategoryOnceTheWindowIsShown) {
   // The strip needs the selection picture; the second category is the stored selection.
   ASSERT_TRUE(CreateFolder(folder_ + "\\res"));
   ASSERT_TRUE(CopyFileW(Widen(ProgramFolder() + "\\program_res\\Selectpage.png").c_str(),
@@ -238,16 +260,15 @@ TEST_F(Program, StartedFromAnotherWorkingFolderItShowsItsStoredCategory) {
   UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
   ASSERT_TRUE(ready);
   SetEnvironmentVariableW(L"VORU_READY_EVENT", eventName.c_str());
-  HANDLE process = Start();  // its working folder is the Windows folder
+  HANDLE process = Start();
   SetEnvironmentVariableW(L"VORU_READY_EVENT", nullptr);
   HWND main;
   ASSERT_TRUE(WaitForMainWindow(process, &main));
   EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(ready.get(), 0) == WAIT_OBJECT_0; },
                         "first full paint", process));
-  // The strip's selection is what closing stores: 0 from an empty strip.
+  // The strip's selection is what closing stores.
   ASSERT_TRUE(CloseAndWait(main, process));
-  EXPECT_EQ(IniRead(Config(), "Buttongroup", "Selectcategory"), "2")
-      << "the categories were looked for in the working folder";
+  EXPECT_EQ(IniRead(Config(), "Buttongroup", "Selectcategory"), "2");
 }
 
 // Where the panel opens and what it stores on the way out, with the real program on the
