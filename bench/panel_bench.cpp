@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "drop_block.h"
 #include "data/config.h"
 #include "data/item_lists.h"
 #include "data/item_store.h"
@@ -43,6 +44,7 @@ namespace {
 
 using namespace voru;
 using namespace voru::bench;
+using testing_support::MakeDrop;
 
 constexpr int kBigList = 10000;
 constexpr int kDropped = 1000;
@@ -198,21 +200,6 @@ uint64_t FileSize(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (!GetFileAttributesExW(Widen(path).c_str(), GetFileExInfoStandard, &data)) return 0;
   return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-}
-
-HDROP MakeDrop(const std::vector<std::string>& paths) {
-  std::wstring names;
-  for (const std::string& p : paths) names += Widen(p) + L'\0';
-  names += L'\0';
-  const size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
-         names.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
 }
 
 // 1,000 files of the kinds users drop, in turn: a document, a program, a picture, a folder.
