@@ -25,7 +25,7 @@ namespace {
 // Items a load hands over at once. The first batch is small, so the first screen shows at once;
 // each later one is twice as large up to a bound, since every batch costs a recompose of the
 // list however many items it brings, and appending items below the view costs little.
-constexpr size_t kFirstBatch = 32;
+constexpr size_t kFirstBatch = 8;
 constexpr size_t kLargestBatch = 1024;
 
 // The newest load's number; a load appends only while it is the newest.

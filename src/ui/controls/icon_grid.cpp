@@ -113,6 +113,8 @@ void UiIconGrid::Layout() {
   UiScrollBar* bar = ScrollBar();
   layout_ = LayOutIconGrid({bounds_.width, bounds_.height}, cellSize_, bar != nullptr,
                            bar ? bar->Position() : 1, Count());
+  // Room for the shown cells and as many again, so scrolling back and forth decodes nothing.
+  pictures_.Reserve(2 * layout_.positions.size());
 }
 
 UiRect UiIconGrid::CellRect(int index) const {
@@ -239,9 +241,10 @@ void UiIconGrid::PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& it
     GdiFlush();
   };
   if (!highlightOver_) drawFrame();
-  DrawPictureBytes(graphics, item.picture,
-                   {x + (cw - iconSize_.width) / 2, highlightOver_ ? y : y + 2, iconSize_.width,
-                    iconSize_.height});
+  if (Gdiplus::GpImage* picture = pictures_.Get(item.picture))
+    DrawImage(graphics, picture, static_cast<float>(x + (cw - iconSize_.width) / 2),
+              static_cast<float>(highlightOver_ ? y : y + 2), static_cast<float>(iconSize_.width),
+              static_cast<float>(iconSize_.height));
   if (highlightOver_) drawFrame();
   const auto centre = Gdiplus::StringAlignmentCenter;
   DrawText(graphics, item.caption, ToF({x, y + iconSize_.height + 2, cw, ch - iconSize_.height}),
@@ -370,6 +373,7 @@ int UiIconGrid::AppendItems(std::vector<Item> items) {
 bool UiIconGrid::DeleteItem(int index) {
   if (!IsCreated() || !ValidIndex(index)) return false;
   if (dragSource_) EndDrag();
+  pictures_.Forget(items_[static_cast<size_t>(index - 1)].picture.data());
   items_.erase(items_.begin() + (index - 1));
   ShiftAfterDelete(index);
   const bool columnsChanged = UpdateScrollBar();
@@ -387,6 +391,7 @@ bool UiIconGrid::Clear() {
   EndDrag();
   if (UiScrollBar* bar = ScrollBar()) bar->Destroy();
   items_.clear();
+  pictures_.Clear();
   hotItem_ = selected_ = 0;
   Layout();
   Redraw();
@@ -408,6 +413,7 @@ std::vector<std::uint8_t> UiIconGrid::ItemImage(
   if (!ValidIndex(index)) return {};
   Item& item = items_[static_cast<size_t>(index - 1)];
   if (bytes) {
+    pictures_.Forget(item.picture.data());
     item.picture.assign(bytes->begin(), bytes->end());
     DrawItem(index, RestingState(index));
   }
@@ -592,6 +598,7 @@ void UiIconGrid::ClearFields() {
   backColour_ = borderColour_ = 0;
   iconSize_ = cellSize_ = {};
   items_.clear();
+  pictures_.Clear();
   highlight_ = nullptr;
   highlightFrames_.clear();
   highlightOver_ = false;

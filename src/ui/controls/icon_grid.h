@@ -31,6 +31,7 @@
 #include "ui/controls/icon_grid_layout.h"
 #include "ui/controls/scroll_bar.h"
 #include "ui/core/control.h"
+#include "ui/draw/picture_cache.h"
 #include "ui/draw/strip.h"
 
 namespace voru {
@@ -141,6 +142,7 @@ class UiIconGrid : public UiControl {
   HWND DragWindow() const { return dragWindow_.get(); }
   // Cells drawn since creation (DrawItems and DrawItem alike).
   std::uint64_t CellsDrawn() const { return cellsDrawn_; }
+  std::uint64_t PicturesDecoded() const { return pictures_.Decodes(); }
 
  private:
   bool ValidIndex(int index) const { return index >= 1 && index <= Count(); }
@@ -183,6 +185,9 @@ class UiIconGrid : public UiControl {
   UiSize iconSize_;
   UiSize cellSize_;
   std::vector<Item> items_;
+  // The decoded pictures of the cells drawn lately, keyed by their items' bytes (which stay in
+  // place while the item lives; forgotten when the item or its picture goes).
+  PictureCache pictures_{256};
   std::unique_ptr<UiScrollBar> bar_;
   Gdiplus::GpImage* highlight_ = nullptr;
   StripTable highlightFrames_;

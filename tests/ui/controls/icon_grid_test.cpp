@@ -393,6 +393,38 @@ TEST_F(IconGridTest, ABatchAppendsLikeSingleInsertsWithOneRecompose) {
   EXPECT_EQ(batched.AppendItems({}), 0);
 }
 
+// A redraw, a scroll there and back, or a hover draws kept pictures: only a picture not seen
+// before is decoded. A changed or deleted item's picture is never drawn from the old bytes.
+TEST_F(IconGridTest, RedrawsDrawKeptPicturesAndChangedPicturesAnew) {
+  UiIconGrid grid;
+  ASSERT_TRUE(Make(grid, 600, 400));
+  std::vector<std::uint8_t> blue = IconBytes(0xFF2050E0), red = IconBytes(0xFFE02020);
+  for (int i = 0; i < 100; ++i) grid.InsertItem(std::nullopt, "项", blue);
+  grid.Redraw();  // the partly shown rows below the last whole one come in too
+  const std::uint64_t afterFill = grid.PicturesDecoded();
+  grid.Redraw();
+  EXPECT_EQ(grid.PicturesDecoded(), afterFill);
+  Wheel(grid, 2);  // the rows that come into view are new
+  Wheel(grid, 1);
+  const std::uint64_t afterScroll = grid.PicturesDecoded();
+  EXPECT_GT(afterScroll, afterFill);
+  Wheel(grid, 2);  // there and back again: all of them seen before
+  Wheel(grid, 1);
+  grid.Redraw();
+  EXPECT_EQ(grid.PicturesDecoded(), afterScroll);
+
+  const UiRect cell = grid.CellRect(1);
+  const int cx = cell.x + cell.width / 2, cy = cell.y + 20;  // inside the 48 x 48 picture
+  EXPECT_EQ(grid.Canvas().PixelAt(cx, cy) & 0xFFFFFF, 0x2050E0u);
+  grid.ItemImage(1, red);
+  EXPECT_EQ(grid.Canvas().PixelAt(cx, cy) & 0xFFFFFF, 0xE02020u);
+  ASSERT_TRUE(grid.DeleteItem(1));
+  grid.InsertItem(1, "新", red);  // its bytes may land where the deleted item's were
+  EXPECT_EQ(grid.Canvas().PixelAt(cx, cy) & 0xFFFFFF, 0xE02020u);
+  grid.ItemImage(1, blue);
+  EXPECT_EQ(grid.Canvas().PixelAt(cx, cy) & 0xFFFFFF, 0x2050E0u);
+}
+
 TEST_F(IconGridTest, KeysMoveTheSelectionIntoViewWhenTheGridHasTheFocus) {
   UiIconGrid grid;
   ASSERT_TRUE(Make(grid, 600, 400));
