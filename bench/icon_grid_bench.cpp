@@ -12,46 +12,21 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "ui/controls/controls_startup.h"
 #include "ui/controls/icon_grid.h"
 #include "ui/core/window.h"
 #include "ui/draw/draw.h"
+#include "wall_clock.h"
 
 namespace {
 
 using namespace voru;
+using bench::Now;
 
 constexpr int kItems = 10000;
 constexpr int kSlice = 1000;
 constexpr int kWheelSteps = 200;
-
-double Now() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-// 48 x 48 PNGs, each with its own colour and a mark at its own place.
-std::vector<std::vector<std::uint8_t>> MakeIcons() {
-  std::vector<std::vector<std::uint8_t>> icons;
-  icons.reserve(kItems);
-  for (int i = 0; i < kItems; ++i) {
-    UiImage image = NewBitmap(48, 48);
-    auto* bitmap = static_cast<Gdiplus::GpBitmap*>(image.get());
-    const Argb colour = 0xFF000000u | ((static_cast<Argb>(i) * 2654435761u) & 0x00FFFFFFu);
-    for (int y = 0; y < 48; ++y)
-      for (int x = 0; x < 48; ++x)
-        Gdiplus::DllExports::GdipBitmapSetPixel(bitmap, x, y,
-                                                (x + y) % 48 == i % 48 ? 0xFFFFFFFF : colour);
-    icons.push_back(EncodePng(image.get()));
-  }
-  return icons;
-}
 
 HWND MakeWindow() {
   HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -69,7 +44,7 @@ HWND MakeWindow() {
 
 int main() {
   if (!UiControlsStartup()) return 1;
-  const std::vector<std::vector<std::uint8_t>> icons = MakeIcons();
+  const std::vector<std::vector<std::uint8_t>> icons = bench::MakeIcons(kItems);
 
   double start = Now();
   for (const auto& icon : icons) {

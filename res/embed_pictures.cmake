@@ -1,24 +1,10 @@
-# Turns a folder's pictures into one C++ source of byte arrays, run by the build:
-#   cmake -DPICTURE_DIR=<folder> -DOUTPUT=<file.cpp> [-DNAMES=a.png,b.png] [-DVARIABLE=kName]
+# Turns a folder's pictures into one C++ source of byte arrays, run by the build (see
+# voru_embed_pictures in the top CMakeLists.txt):
+#   cmake -DPICTURE_DIR=<folder> -DOUTPUT=<file.cpp> -DNAMES=a.png,b.png -DVARIABLE=kName
 #         -P embed_pictures.cmake
-# NAMES lists the files in order (default: the toolkit's picture_01.png ... picture_21.png);
-# VARIABLE names the table of spans (default: kEmbeddedPictureData), entry n - 1 holding
+# NAMES lists the files in order; VARIABLE names the table of spans, entry n - 1 holding
 # picture n. A missing picture becomes an empty array (the program then starts without it).
-if(NOT DEFINED NAMES)
-  set(NAMES "")
-  foreach(i RANGE 1 21)
-    if(i LESS 10)
-      list(APPEND NAMES "picture_0${i}.png")
-    else()
-      list(APPEND NAMES "picture_${i}.png")
-    endif()
-  endforeach()
-else()
-  string(REPLACE "," ";" NAMES "${NAMES}")
-endif()
-if(NOT DEFINED VARIABLE)
-  set(VARIABLE kEmbeddedPictureData)
-endif()
+string(REPLACE "," ";" NAMES "${NAMES}")
 get_filename_component(folder "${PICTURE_DIR}" NAME)
 list(LENGTH NAMES count)
 set(body "// Generated from the pictures of ${folder}/ by res/embed_pictures.cmake; do not edit.\n")

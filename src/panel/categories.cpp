@@ -97,13 +97,21 @@ void FillCategoryStrip() {
     for (int c = 1; c <= count; ++c) strip.InsertItem(0, header.CategoryIcon(c), header.Title(c));
   }
   const int stored = config::SelectedCategory();
-  if (stored >= 1 && stored <= count) strip.Selected(stored);  // its handler shows it
+  if (stored >= 1 && stored <= count) {
+    if (strip.IsCreated())
+      strip.Selected(stored);  // its handler shows it
+    else
+      ShowCategoryNumber(stored);  // no strip (the skin lacks its picture): the items still show
+  }
   if (!loading) SignalFirstFullPaint();  // nothing to load: the panel is complete as it is
 }
 
 void ShowCategory() {
-  CurrentCategory = CategoryStrip().Selected();
-  const int category = CurrentCategory;
+  ShowCategoryNumber(CategoryStrip().Selected());
+}
+
+void ShowCategoryNumber(int category) {
+  CurrentCategory = category;
   int pageType = -1;
   {
     StoreHandle header = StoreHandle::Open(kHeaderStore);

@@ -30,6 +30,8 @@ void FillCategoryStrip();
 // The strip's selection handler: sets CurrentCategory and shows its content (a list of items,
 // a web page, or nothing).
 void ShowCategory();
+// The same for a category given by its position (the panel without a strip).
+void ShowCategoryNumber(int category);
 // Clears the grid and loads the category's items (again): the refresh command.
 void StartLoadingItems(int category);
 // True while the newest load has not finished.

@@ -17,6 +17,7 @@
 #include "shell/wide_path.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/image.h"
+#include "ui/draw/memory_stream.h"
 
 namespace voru {
 
@@ -45,8 +46,9 @@ std::string LowerExtension(std::string_view path) {
 }
 
 std::vector<std::uint8_t> ThumbnailOfFile(std::string_view path) {
-  const std::vector<std::uint8_t> bytes = ReadPictureFile(path);
-  return bytes.empty() ? bytes : PictureThumbnail(bytes, kIconSize, kIconSize);
+  MemoryStream picture;
+  if (!ReadPictureFile(path, picture)) return {};
+  return PictureThumbnail(std::move(picture), kIconSize, kIconSize);
 }
 
 // The shell's 48 x 48 image list, fetched once and kept for the life of the process. Its

@@ -41,8 +41,8 @@ bool StartsWith(Bytes b, std::string_view signature) {
          std::memcmp(b.data(), signature.data(), signature.size()) == 0;
 }
 
-PictureSize Plain(std::uint32_t width, std::uint32_t height) {
-  return {width, height, std::uint64_t{width} * height};
+PictureSize Plain(PictureKind kind, std::uint32_t width, std::uint32_t height) {
+  return {kind, width, height, std::uint64_t{width} * height};
 }
 
 constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
@@ -52,7 +52,7 @@ std::optional<PictureSize> PngSize(Bytes b) {
   if (!StartsWith(b, kPngSignature) || b.size() < 24 || std::memcmp(&b[12], "IHDR", 4) != 0 ||
       !Be32(b, 16, width) || !Be32(b, 20, height))
     return std::nullopt;
-  return Plain(width, height);
+  return Plain(PictureKind::kPng, width, height);
 }
 
 std::optional<PictureSize> JpegSize(Bytes b) {
@@ -73,7 +73,8 @@ std::optional<PictureSize> JpegSize(Bytes b) {
     if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
       std::uint32_t height = 0, width = 0;
       if (!Be16(b, at + 3, height) || !Be16(b, at + 5, width)) return std::nullopt;
-      return Plain(width, height);  // a height of 0 (given later by DNL) is refused
+      return Plain(PictureKind::kJpeg, width,
+                   height);  // a height of 0 (given later by DNL) is refused
     }
     at += length;
   }
@@ -94,7 +95,7 @@ std::optional<PictureSize> GifSize(Bytes b) {
   if ((!StartsWith(b, "GIF87a") && !StartsWith(b, "GIF89a")) || b.size() < 13 ||
       !Le16(b, 6, width) || !Le16(b, 8, height))
     return std::nullopt;
-  PictureSize size = Plain(width, height);
+  PictureSize size = Plain(PictureKind::kGif, width, height);
   std::uint64_t frames = 0;
   std::size_t at = 13;
   if (b[10] & 0x80) at += 3u << ((b[10] & 7) + 1);  // the global colour table
@@ -129,13 +130,13 @@ std::optional<PictureSize> BmpSize(Bytes b) {
   if (!StartsWith(b, "BM") || !Le32(b, 14, header)) return std::nullopt;
   if (header == 12) {  // the old OS/2 header: 16-bit sizes
     if (!Le16(b, 18, width) || !Le16(b, 20, height)) return std::nullopt;
-    return Plain(width, height);
+    return Plain(PictureKind::kBmp, width, height);
   }
   if (header < 40 || !Le32(b, 18, width) || !Le32(b, 22, height)) return std::nullopt;
   // Signed: a negative height is a top-down picture; a negative width is refused as 0.
   const std::int32_t signedWidth = static_cast<std::int32_t>(width);
   const std::int64_t signedHeight = static_cast<std::int32_t>(height);
-  return Plain(signedWidth > 0 ? signedWidth : 0,
+  return Plain(PictureKind::kBmp, signedWidth > 0 ? signedWidth : 0,
                static_cast<std::uint32_t>(signedHeight < 0 ? -signedHeight : signedHeight));
 }
 
@@ -149,7 +150,8 @@ std::optional<PictureSize> IcoSize(Bytes b) {
   PictureSize largest;
   for (std::uint32_t i = 0; i < count; ++i) {
     const std::size_t entry = 6 + 16 * std::size_t{i};
-    PictureSize size = Plain(b[entry] ? b[entry] : 256, b[entry + 1] ? b[entry + 1] : 256);
+    PictureSize size =
+        Plain(PictureKind::kIcon, b[entry] ? b[entry] : 256, b[entry + 1] ? b[entry + 1] : 256);
     std::uint32_t length = 0, offset = 0;
     Le32(b, entry + 8, length);
     Le32(b, entry + 12, offset);
@@ -158,7 +160,7 @@ std::optional<PictureSize> IcoSize(Bytes b) {
       if (StartsWith(data, kPngSignature)) {
         const auto png = PngSize(data);
         if (!png) return std::nullopt;
-        size = *png;
+        size = {PictureKind::kIcon, png->width, png->height, png->pixels};
       }
     }
     if (size.pixels > largest.pixels) largest = size;
@@ -177,42 +179,67 @@ std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes) 
   return std::nullopt;
 }
 
-bool CheckPictureLimits(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() > kPictureFileLimit) return false;
+std::optional<PictureSize> CheckPictureLimits(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() > kPictureFileLimit) return std::nullopt;
   const auto size = ReadPictureSize(bytes);
-  return size && size->width > 0 && size->height > 0 &&
-         std::uint64_t{size->width} * size->height <= kPicturePixelLimit &&
-         size->pixels <= kPicturePixelLimit;
+  if (!size || size->width == 0 || size->height == 0 ||
+      std::uint64_t{size->width} * size->height > kPicturePixelLimit ||
+      size->pixels > kPicturePixelLimit)
+    return std::nullopt;
+  return size;
 }
 
-std::vector<std::uint8_t> ReadPictureFile(std::string_view path) {
+bool ReadPictureFile(std::string_view path, MemoryStream& into) {
+  into.Close();
   std::wstring wide;
-  if (!WideFilePath(path, wide)) return {};
+  if (!WideFilePath(path, wide)) return false;
   UniqueFile file(CreateFileW(wide.c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!file) return {};
-  // The size only decides how much to reserve: the file may shrink or grow while it is read,
-  // so the read goes on until the end of the file or one byte past the limit.
-  // One spare byte lets the read that finds the end go without growing the buffer.
-  std::vector<std::uint8_t> bytes;
+  if (!file) return false;
+  // The size only decides the first block: the file may shrink or grow while it is read, so
+  // the read goes on until the end of the file or one byte past the limit. One spare byte lets
+  // the read that finds the end go without growing the block. The bytes go straight into the
+  // block a stream is made on, as a second copy of a large photo costs as much again.
   LARGE_INTEGER size{};
+  std::size_t capacity = 64 * 1024;
   if (GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0)
-    bytes.reserve(std::min<std::uint64_t>(size.QuadPart + 1, kPictureFileLimit + 1));
-  constexpr std::size_t kChunk = std::size_t{1} << 20;
+    capacity = std::min<std::uint64_t>(size.QuadPart + 1, kPictureFileLimit + 1);
+  UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, capacity));
+  std::size_t total = 0;
   for (;;) {
-    const std::size_t at = bytes.size();
-    const std::size_t room = bytes.capacity() > at ? bytes.capacity() - at : kChunk;
-    const std::size_t want = std::min(room, kPictureFileLimit + 1 - at);
-    bytes.resize(at + want);
+    if (!block) return false;
+    if (total == capacity) {
+      if (capacity > kPictureFileLimit) return false;
+      capacity = std::min(capacity * 2, kPictureFileLimit + 1);
+      HGLOBAL grown = GlobalReAlloc(block.get(), capacity, GMEM_MOVEABLE);
+      if (!grown) return false;
+      block.release();
+      block.reset(grown);
+    }
+    auto* bytes = static_cast<std::uint8_t*>(GlobalLock(block.get()));
     DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + at, static_cast<DWORD>(want), &read, nullptr))
-      return {};
-    bytes.resize(at + read);
-    if (bytes.size() > kPictureFileLimit) return {};
+    const bool ok = bytes && ReadFile(file.get(), bytes + total,
+                                      static_cast<DWORD>(capacity - total), &read, nullptr);
+    GlobalUnlock(block.get());
+    if (!ok) return false;
+    total += read;
+    if (total > kPictureFileLimit) return false;
     if (read == 0) break;
   }
-  return bytes;
+  ComPtr<IStream> stream;
+  ULARGE_INTEGER length{};
+  length.QuadPart = total;
+  if (total == 0 || FAILED(CreateStreamOnHGlobal(block.get(), FALSE, stream.put())) ||
+      FAILED(stream->SetSize(length)) || !into.Attach(stream.get()))
+    return false;
+  block.release();  // the MemoryStream frees it now
+  return true;
+}
+
+std::vector<std::uint8_t> ReadPictureFile(std::string_view path) {
+  MemoryStream stream;
+  return ReadPictureFile(path, stream) ? stream.ToBytes() : std::vector<std::uint8_t>();
 }
 
 }  // namespace voru

@@ -17,12 +17,17 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/draw/memory_stream.h"
+
 namespace voru {
 
 inline constexpr std::size_t kPictureFileLimit = std::size_t{32} << 20;  // bytes
 inline constexpr std::uint64_t kPicturePixelLimit = 50'000'000;
 
+enum class PictureKind { kPng, kJpeg, kGif, kBmp, kIcon };
+
 struct PictureSize {
+  PictureKind kind = PictureKind::kPng;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   // The pixels a decoder holds: width x height, but for a GIF every frame's own area added up
@@ -30,16 +35,20 @@ struct PictureSize {
   std::uint64_t pixels = 0;
 };
 
-// The size as the header gives it; none for an unknown format or a header cut short.
+// The kind and size as the header gives them; none for an unknown format or a header cut short.
 std::optional<PictureSize> ReadPictureSize(std::span<const std::uint8_t> bytes);
 
-// True when the bytes may be decoded: at most kPictureFileLimit of them, a known format whose
-// header gives a size of at least 1 x 1 and at most kPicturePixelLimit pixels.
-bool CheckPictureLimits(std::span<const std::uint8_t> bytes);
+// The picture's kind and size when the bytes may be decoded: at most kPictureFileLimit of
+// them, a known format whose header gives a size of at least 1 x 1 and at most
+// kPicturePixelLimit pixels. None otherwise.
+std::optional<PictureSize> CheckPictureLimits(std::span<const std::uint8_t> bytes);
 
 // The whole file (a GBK path; long paths too), read once without trusting a size taken before
-// the read. Empty when it cannot be opened or read (missing, locked, a folder), is empty, or
-// holds more than kPictureFileLimit bytes: then at most that much plus one byte was read.
+// the read, into a memory stream ready for decoding. False (and the stream empty) when the file
+// cannot be opened or read (missing, locked, a folder), is empty, or holds more than
+// kPictureFileLimit bytes: then at most that much plus one byte was read.
+bool ReadPictureFile(std::string_view path, MemoryStream& into);
+// The same as bytes; empty on failure.
 std::vector<std::uint8_t> ReadPictureFile(std::string_view path);
 
 }  // namespace voru

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -58,8 +59,20 @@ std::vector<std::uint8_t> EncodeImage(Gdiplus::GpImage* image, std::string_view 
   const std::wstring text = Widen(format);
   if (!image || text.empty() || FAILED(CLSIDFromString(text.c_str(), &id))) return {};
   const std::optional<CLSID> encoder = EncoderFor(id);
+  if (!encoder) return {};
+  // A GIF holds palette pixels. Windows' encoder reduces other pixels itself, Wine's writes a
+  // GIF without any: both are given an 8-bit copy on GDI+'s own halftone palette.
+  UiImage indexed;
+  Gdiplus::PixelFormat pixels = 0;
+  if (IsEqualGUID(id, Gdiplus::ImageFormatGIF) &&
+      GdipGetImagePixelFormat(image, &pixels) == Gdiplus::Ok && !(pixels & PixelFormatIndexed)) {
+    indexed =
+        CloneArea(image, {0, 0, ImageWidth(image), ImageHeight(image)}, PixelFormat8bppIndexed);
+    if (!indexed) return {};
+    image = indexed.get();
+  }
   MemoryStream stream;
-  if (!encoder || !stream.OpenEmpty() ||
+  if (!stream.OpenEmpty() ||
       GdipSaveImageToStream(image, stream.Stream(), &*encoder, nullptr) != Gdiplus::Ok)
     return {};
   return stream.ToBytes();
@@ -67,13 +80,29 @@ std::vector<std::uint8_t> EncodeImage(Gdiplus::GpImage* image, std::string_view 
 
 std::vector<std::uint8_t> PictureThumbnail(std::span<const std::uint8_t> bytes, int width,
                                            int height) {
-  if (width <= 0 || height <= 0 || !CheckPictureLimits(bytes)) return {};
   MemoryStream stream;
+  if (!CheckPictureLimits(bytes) || !stream.OpenFromBytes(bytes)) return {};
+  return PictureThumbnail(std::move(stream), width, height);
+}
+
+std::vector<std::uint8_t> PictureThumbnail(MemoryStream picture, int width, int height) {
+  // The limits are checked on the bytes as they are, before anything decodes them. GDI+ has no
+  // icon encoder; some decoders report an icon as a BMP, which it is not.
+  std::optional<PictureSize> size;
+  if (HGLOBAL memory = picture.Memory()) {
+    STATSTG stat{};
+    if (const void* bytes = GlobalLock(memory)) {
+      if (SUCCEEDED(picture.Stream()->Stat(&stat, STATFLAG_NONAME)))
+        size =
+            CheckPictureLimits({static_cast<const std::uint8_t*>(bytes),
+                                std::min<std::size_t>(stat.cbSize.QuadPart, GlobalSize(memory))});
+      GlobalUnlock(memory);
+    }
+  }
+  if (width <= 0 || height <= 0 || !size || size->kind == PictureKind::kIcon) return {};
   Gdiplus::GpImage* decoded = nullptr;
-  if (!stream.OpenFromBytes(bytes) ||
-      GdipLoadImageFromStream(stream.Stream(), &decoded) != Gdiplus::Ok)
-    return {};
-  const UiImage source(decoded, std::move(stream));
+  if (GdipLoadImageFromStream(picture.Stream(), &decoded) != Gdiplus::Ok) return {};
+  const UiImage source(decoded, std::move(picture));
   Gdiplus::GpImage* small = nullptr;
   GUID format{};
   if (GdipGetImageThumbnail(source.get(), width, height, &small, nullptr, nullptr) != Gdiplus::Ok)

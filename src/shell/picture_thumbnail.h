@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ui/draw/gdiplus_handles.h"
+#include "ui/draw/memory_stream.h"
 
 namespace voru {
 
@@ -27,6 +28,8 @@ inline constexpr std::string_view kPngFormat = "{B96B3CAF-0728-11D3-9D7B-0000F81
 // or a format without an encoder (icons).
 std::vector<std::uint8_t> PictureThumbnail(std::span<const std::uint8_t> bytes, int width,
                                            int height);
+// The same for a picture already in a memory stream (ReadPictureFile), without copying it.
+std::vector<std::uint8_t> PictureThumbnail(MemoryStream picture, int width, int height);
 
 // The image encoded by GDI+'s encoder of that format (text like kPngFormat, letter case free);
 // empty when there is none or saving fails.

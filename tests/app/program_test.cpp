@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <utility>
 
 #include "data/config.h"
 #include "data/item_store.h"
@@ -175,8 +177,9 @@ TEST_F(Program, StartedFromAnotherWorkingFolderItFindsItsCategories) {
   HANDLE process = Start();  // its working folder is the Windows folder
   HWND main;
   ASSERT_TRUE(WaitForMainWindow(process, &main));
-  // The first activation selects the stored category when the header store holds it (sent,
-  // so that it has been handled before the close below); closing stores the selection again.
+  // The stored category is selected once the window is shown (this program folder has no
+  // skin pictures, so the panel has no strip and shows the category's items by itself);
+  // closing stores the selection again.
   SendMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
   ASSERT_TRUE(CloseAndWait(main, process));
   EXPECT_EQ(IniRead(Config(), "Buttongroup", "Selectcategory"), "2")
@@ -229,6 +232,133 @@ TEST_F(Program, AStaleWindowHandleIsNotBroughtForward) {
   EXPECT_TRUE(ExitsWithZero(second));
   EXPECT_FALSE(IsWindowVisible(unrelated));
   DestroyWindow(unrelated);
+}
+
+// With its skin pictures, the program fills its strip from its own data and shows the stored
+// category as soon as its window is shown. (Wine activates a window it shows, so that the strip
+// does not wait for an activation is shown by the panel tests, which refuse it.)
+TEST_F(Program, TheStripShowsTheStoredCategoryOnceTheWindowIsShown) {
+  // The strip needs the selection picture; the second category is the stored selection.
+  ASSERT_TRUE(CreateFolder(folder_ + "\\res"));
+  ASSERT_TRUE(CopyFileW(Widen(ProgramFolder() + "\\program_res\\Selectpage.png").c_str(),
+                        Widen(folder_ + "\\res\\Selectpage.png").c_str(), FALSE));
+  {
+    StoreHandle header = StoreHandle::Open(folder_ + "\\data\\classification.dat");
+    ASSERT_EQ(header.AddCategory({"常用", 0, {}, "a.dat"}), 1);
+    ASSERT_EQ(header.AddCategory({"文档", 0, {}, "b.dat"}), 2);
+    ASSERT_TRUE(header.Close());
+    StoreHandle list = StoreHandle::Open(folder_ + "\\data\\b.dat");
+    for (const char* name : {"甲", "乙", "丙"})
+      ASSERT_GT(list.AddItem({name, {}, std::string("C:\\items\\") + name + ".exe", 2}), 0);
+    ASSERT_TRUE(list.Close());
+  }
+  ASSERT_TRUE(IniWrite(Config(), "Buttongroup", "Selectcategory", "2"));
+
+  // The program sets the event once the selected category's items are shown and presented;
+  // nothing here activates its window or sends it a message before.
+  const std::wstring eventName = L"VoruProgramTestReady_" + std::to_wstring(GetCurrentProcessId());
+  UniqueHandle ready(CreateEventW(nullptr, TRUE, FALSE, eventName.c_str()));
+  ASSERT_TRUE(ready);
+  SetEnvironmentVariableW(L"VORU_READY_EVENT", eventName.c_str());
+  HANDLE process = Start();
+  SetEnvironmentVariableW(L"VORU_READY_EVENT", nullptr);
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(process, &main));
+  EXPECT_TRUE(WaitUntil([&] { return WaitForSingleObject(ready.get(), 0) == WAIT_OBJECT_0; },
+                        "first full paint", process));
+  // The strip's selection is what closing stores.
+  ASSERT_TRUE(CloseAndWait(main, process));
+  EXPECT_EQ(IniRead(Config(), "Buttongroup", "Selectcategory"), "2");
+}
+
+// Where the panel opens and what it stores on the way out, with the real program on the
+// virtual screen's monitor.
+class ProgramPlacement : public Program {
+ protected:
+  void StoreLocation(int left, int top, int width, int height) {
+    for (auto [key, value] :
+         {std::pair{"Left", left}, {"Top", top}, {"Width", width}, {"Height", height}})
+      ASSERT_TRUE(IniWrite(Config(), "WindowLocation", key, std::to_string(value)));
+  }
+  std::array<long, 4> StoredLocation() const {
+    std::array<long, 4> stored{};
+    const char* keys[] = {"Left", "Top", "Width", "Height"};
+    for (int i = 0; i < 4; ++i)
+      stored[i] = std::stol("0" + IniRead(Config(), "WindowLocation", keys[i]));
+    return stored;
+  }
+  static std::array<long, 4> Bounds(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  }
+  static std::array<long, 4> WindowBounds(HWND hwnd) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    return Bounds(r);
+  }
+  static RECT PrimaryWorkArea() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcWork;
+  }
+};
+
+TEST_F(ProgramPlacement, TheFirstStartIsCentredOnThePrimaryScreen) {
+  HANDLE process = Start();
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(process, &main));
+  const long cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(WindowBounds(main), (std::array<long, 4>{(cx - 800) / 2, (cy - 600) / 2, 800, 600}));
+  ASSERT_TRUE(CloseAndWait(main, process));
+}
+
+TEST_F(ProgramPlacement, APositionOffEveryMonitorComesBackOnTheScreen) {
+  StoreLocation(5000, 100, 900, 700);
+  HANDLE process = Start();
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(process, &main));
+  const RECT area = PrimaryWorkArea();
+  EXPECT_EQ(WindowBounds(main),
+            (std::array<long, 4>{area.left + (area.right - area.left - 900) / 2,
+                                 area.top + (area.bottom - area.top - 700) / 2, 900, 700}));
+  ASSERT_TRUE(CloseAndWait(main, process));
+}
+
+TEST_F(ProgramPlacement, APanelClosedWhileMinimisedReopensWhereItWas) {
+  StoreLocation(100, 120, 900, 700);
+  HANDLE first = Start();
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(first, &main));
+  ASSERT_EQ(WindowBounds(main), (std::array<long, 4>{100, 120, 900, 700}));
+  ShowWindow(main, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(main));
+  ASSERT_TRUE(CloseAndWait(main, first));
+  // The restored rectangle, not the minimised one (-32000 and a title bar's size).
+  EXPECT_EQ(StoredLocation(), (std::array<long, 4>{100, 120, 900, 700}));
+
+  HANDLE second = Start();
+  ASSERT_TRUE(WaitForMainWindow(second, &main));
+  EXPECT_EQ(WindowBounds(main), (std::array<long, 4>{100, 120, 900, 700}));
+  ASSERT_TRUE(CloseAndWait(main, second));
+}
+
+TEST_F(ProgramPlacement, TheFrameIsNotSizedBelow800By600) {
+  HANDLE process = Start();
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(process, &main));
+  // The smallest size the frame tells the system (the message is carried across processes).
+  MINMAXINFO limits{};
+  SendMessageW(main, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, 800);
+  EXPECT_EQ(limits.ptMinTrackSize.y, 600);
+  // A resize to less, as the frame's drag makes it, keeps 800 x 600; a larger one is taken.
+  RECT before{};
+  GetWindowRect(main, &before);
+  SetWindowPos(main, nullptr, 0, 0, 500, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowBounds(main), (std::array<long, 4>{before.left, before.top, 800, 600}));
+  SetWindowPos(main, nullptr, 0, 0, 1000, 700, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  EXPECT_EQ(WindowBounds(main), (std::array<long, 4>{before.left, before.top, 1000, 700}));
+  ASSERT_TRUE(CloseAndWait(main, process));
 }
 
 }  // namespace

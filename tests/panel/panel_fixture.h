@@ -22,6 +22,7 @@
 #include "data/config.h"
 #include "data/item_lists.h"
 #include "data/item_store.h"
+#include "drop_block.h"
 #include "panel/categories.h"
 #include "panel/main_window.h"
 #include "pump_until.h"
@@ -34,6 +35,7 @@
 
 namespace voru::panel_test {
 
+using testing_support::MakeDrop;
 using testing_support::PumpPending;
 using testing_support::PumpUntil;
 
@@ -104,22 +106,6 @@ class PanelTest : public ::testing::Test {
     return PumpUntil([] { return !ItemsLoading(); }, "the load to settle");
   }
 };
-
-// A real drop block (DROPFILES with wide names) for the given GBK paths, as the shell makes it.
-inline HDROP MakeDrop(const std::vector<std::string>& paths) {
-  std::wstring names;
-  for (const std::string& p : paths) names += Widen(p) + L'\0';
-  names += L'\0';
-  const size_t bytes = sizeof(DROPFILES) + names.size() * sizeof(wchar_t);
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-  auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
-  drop->pFiles = sizeof(DROPFILES);
-  drop->fWide = TRUE;
-  memcpy(reinterpret_cast<char*>(drop) + sizeof(DROPFILES), names.data(),
-         names.size() * sizeof(wchar_t));
-  GlobalUnlock(memory);
-  return static_cast<HDROP>(memory);
-}
 
 // Drops the files on the main window, as the shell does, and waits until the drop is handled.
 inline void DropFiles(const std::vector<std::string>& paths) {

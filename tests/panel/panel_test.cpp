@@ -127,6 +127,38 @@ TEST_F(PanelLoads, ADropOrARemovalDuringALoadLeavesTheGridEqualToTheList) {
   EXPECT_EQ(GridNames(), stored);
 }
 
+// A panel started in the background may never be activated: its strip and the stored category
+// are shown all the same. A hook on this thread refuses every activation of the main window.
+TEST_F(PanelLoads, AWindowThatIsNeverActivatedShowsItsStripAndCategory) {
+  static HWND activated = nullptr;
+  activated = nullptr;
+  HHOOK hook = SetWindowsHookExW(
+      WH_CBT,
+      [](int code, WPARAM wparam, LPARAM lparam) -> LRESULT {
+        if (code == HCBT_ACTIVATE) {
+          wchar_t name[64] = {};
+          GetClassNameW(reinterpret_cast<HWND>(wparam), name, 64);
+          if (std::wstring(name) == kMainWindowClass) {
+            activated = reinterpret_cast<HWND>(wparam);
+            return 1;  // refused
+          }
+        }
+        return CallNextHookEx(nullptr, code, wparam, lparam);
+      },
+      nullptr, GetCurrentThreadId());
+  ASSERT_TRUE(hook);
+  config::SetSelectedCategory(1);
+  LoadMainWindow();
+  const bool shown = PumpUntil([] { return CategoryStrip().Count() == 2 && !ItemsLoading(); },
+                               "the strip to be filled without an activation");
+  UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(activated) << "the system never tried to activate the panel";
+  EXPECT_NE(GetActiveWindow(), MainForm().Hwnd());
+  EXPECT_EQ(CategoryStrip().Selected(), 1);
+  EXPECT_EQ(GridNames(), StoredNames(1));
+}
+
 TEST_F(PanelLoads, TheControlsFollowTheWindowsSize) {
   OpenPanel(1);
   const UiSize client = MainHost().ClientSize();

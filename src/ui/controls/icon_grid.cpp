@@ -344,13 +344,17 @@ int UiIconGrid::InsertItem(std::optional<int> index, std::string_view caption,
       items_.begin() + (i - 1),
       Item{std::string(caption), std::vector<std::uint8_t>(picture.begin(), picture.end())});
   ShiftAfterInsert(i);
+  ShowAdded(i);
+  return i;
+}
+
+void UiIconGrid::ShowAdded(int first) {
   const bool columnsChanged = UpdateScrollBar();
   Layout();
   if (columnsChanged)
     DrawItems();
-  else if (i < layout_.endVisible)
-    RedrawFrom(i);
-  return i;
+  else if (first < layout_.endVisible)
+    RedrawFrom(first);
 }
 
 int UiIconGrid::AppendItems(std::vector<Item> items) {
@@ -359,12 +363,7 @@ int UiIconGrid::AppendItems(std::vector<Item> items) {
   const int first = Count() + 1;
   items_.insert(items_.end(), std::make_move_iterator(items.begin()),
                 std::make_move_iterator(items.end()));
-  const bool columnsChanged = UpdateScrollBar();
-  Layout();
-  if (columnsChanged)
-    DrawItems();
-  else if (first < layout_.endVisible)
-    RedrawFrom(first);
+  ShowAdded(first);
   return Count();
 }
 

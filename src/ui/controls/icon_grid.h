@@ -163,6 +163,8 @@ class UiIconGrid : public UiControl {
   void Hover(int x, int y);
   void Leave();
   // Index shifts of an insert at or a delete of `index`.
+  // After items were added from `first` on: the bar, the layout, and the shown cells from there.
+  void ShowAdded(int first);
   void ShiftAfterInsert(int index);
   void ShiftAfterDelete(int index);
   bool OnKey(int key);

@@ -1,0 +1,134 @@
+// The panel's start and memory, with the real voru.exe as a process, against the smallest
+// layered-window program (layered_baseline.exe) measured in the same run:
+//
+//   start / baseline    from the process's creation to its first full paint (the named event of
+//                       VORU_READY_EVENT), median of several runs each, taken in turns; voru.exe
+//                       shows 20 categories with 200 items in the selected one
+//   memory              private bytes once the panel shows 1,000 items, and once it shows an
+//                       empty category: both, their difference, and the baseline's figure
+//
+// voru.exe runs in a program folder of the benchmark's own (bin\start_bench: voru.exe, data.dll
+// and res\ copied there, data\ written afresh on every run of the benchmark), with the desktop
+// and application-data folders redirected into it. Run by hand under Wine (see the README).
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench_support.h"
+#include "data/item_store.h"
+#include "runtime/files.h"
+#include "runtime/ini.h"
+#include "runtime/text.h"
+#include "ui/draw/startup.h"
+
+namespace {
+
+using namespace voru;
+using namespace voru::bench;
+
+constexpr int kRuns = 7;
+constexpr int kMemoryRuns = 3;
+constexpr int kCategories = 20;
+constexpr DWORD kBound = 120000;  // ms for one start
+
+// The categories: 1 holds 200 items (the start), 2 holds 1,000 (memory), the rest are empty.
+bool WriteData(const std::string& folder) {
+  const std::string data = folder + "\\data";
+  DeleteFolder(data);
+  if (!CreateFolder(data)) return false;
+  const std::vector<std::vector<std::uint8_t>> icons = MakeIcons(1000);
+  {
+    StoreHandle header = StoreHandle::Open(data + "\\classification.dat");
+    for (int c = 1; c <= kCategories; ++c)
+      if (header.AddCategory(
+              {"分类 " + std::to_string(c), 0, {}, "list" + std::to_string(c) + ".dat"}) != c)
+        return false;
+    if (!header.Close()) return false;
+  }
+  return WriteItemList(data + "\\list1.dat", {icons.begin(), icons.begin() + 200}) &&
+         WriteItemList(data + "\\list2.dat", icons);
+}
+
+struct Figures {
+  double seconds = -1;
+  double megabytes = -1;
+};
+
+// One start: to the ready event, the memory then, and the end.
+Figures RunOnce(const std::wstring& commandLine, const std::string& folder) {
+  ReadyProcess p = StartWithReadyEvent(commandLine, Widen(folder));
+  Figures f;
+  f.seconds = WaitReady(p, kBound);
+  if (f.seconds >= 0) {
+    WaitForInputIdle(p.process.get(), 10000);
+    f.megabytes = PrivateMegabytes(p.process.get());
+  }
+  CloseProcess(p);
+  return f;
+}
+
+}  // namespace
+
+int main() {
+  if (!UiStartup()) return 1;
+  const std::string bin = ProgramFolder();
+  const std::string folder = bin + "\\start_bench";
+  for (const char* file : {"voru.exe", "data.dll", "layered_baseline.exe"})
+    if (!CopyFileW(Widen(bin + "\\" + file).c_str(), Widen(folder + "\\" + file).c_str(), FALSE)) {
+      std::printf("cannot copy %s into %s\n", file, folder.c_str());
+      return 1;
+    }
+  if (!FileExists(folder + "\\res\\bkg.jpg") || !WriteData(folder)) {
+    std::printf("cannot lay out the program folder %s\n", folder.c_str());
+    return 1;
+  }
+  CreateFolder(folder + "\\desktop");
+  CreateFolder(folder + "\\appdata");
+  SetEnvironmentVariableW(L"VORU_TEST_DESKTOP", Widen(folder + "\\desktop").c_str());
+  SetEnvironmentVariableW(L"VORU_TEST_APPDATA", Widen(folder + "\\appdata").c_str());
+  const std::string config = folder + "\\data\\config.ini";
+  const std::wstring voru = L"\"" + Widen(folder + "\\voru.exe") + L"\"";
+  const std::wstring baseline = L"\"" + Widen(folder + "\\layered_baseline.exe") + L"\" \"" +
+                                Widen(folder + "\\res\\bkg.jpg") + L"\"";
+
+  // A first start of each, not counted: the first run's steps, and files into the cache.
+  IniWrite(config, "Buttongroup", "Selectcategory", "1");
+  if (RunOnce(voru, folder).seconds < 0 || RunOnce(baseline, folder).seconds < 0) {
+    std::printf("a first start did not signal its first full paint\n");
+    return 1;
+  }
+  std::vector<double> panelTimes, baseTimes, baseMemory;
+  for (int i = 0; i < kRuns; ++i) {
+    const Figures panel = RunOnce(voru, folder);
+    const Figures base = RunOnce(baseline, folder);
+    if (panel.seconds < 0 || base.seconds < 0) {
+      std::printf("run %d: no first full paint\n", i + 1);
+      return 1;
+    }
+    panelTimes.push_back(panel.seconds);
+    baseTimes.push_back(base.seconds);
+    baseMemory.push_back(base.megabytes);
+  }
+  std::vector<double> fullMemory, emptyMemory;
+  for (int i = 0; i < kMemoryRuns; ++i) {
+    IniWrite(config, "Buttongroup", "Selectcategory", "2");
+    fullMemory.push_back(RunOnce(voru, folder).megabytes);
+    IniWrite(config, "Buttongroup", "Selectcategory", "3");
+    emptyMemory.push_back(RunOnce(voru, folder).megabytes);
+  }
+
+  const double panel = Median(panelTimes), base = Median(baseTimes);
+  std::printf("start to first full paint, median of %d runs each\n", kRuns);
+  std::printf("  voru.exe, 20 categories, 200 items %8.1f ms\n", panel * 1e3);
+  std::printf("  layered_baseline.exe               %8.1f ms\n", base * 1e3);
+  std::printf("  voru / baseline = %.3f (target <= 1.2)\n", panel / base);
+  const double full = Median(fullMemory), empty = Median(emptyMemory);
+  std::printf("private bytes, median of %d runs each\n", kMemoryRuns);
+  std::printf("  voru.exe showing 1,000 items       %8.1f MB\n", full);
+  std::printf("  voru.exe showing an empty category %8.1f MB\n", empty);
+  std::printf("  difference                         %8.1f MB (target <= 15)\n", full - empty);
+  std::printf("  layered_baseline.exe               %8.1f MB\n", Median(baseMemory));
+  return 0;
+}
