@@ -123,6 +123,8 @@ TEST_F(PanelBigDrops, ADamagedStoreShowsNothingAndIsNeverWritten) {
     ASSERT_TRUE(PumpUntil([&] { return CategoryStrip().Count() == c.strip && !ItemsLoading(); },
                           "the strip to be filled"));
     PumpPending();
+    EXPECT_EQ(CategoryStrip().Count(), c.strip);
+    EXPECT_EQ(CurrentCategory, c.strip);  // the stored selection, when there is a strip
     EXPECT_EQ(ItemGrid().Count(), 0);
     DropFiles({paths_[0], paths_[1]});
     EXPECT_EQ(ItemGrid().Count(), 0);
