@@ -130,11 +130,11 @@ void ShowItemMenu() {
   UiIconGrid& grid = ItemGrid();
   if (grid.HotItem() == 0 || grid.Selected() == 0) return;
   UiMenu& menu = ItemMenu();
+  menu.Close();  // a shown level cannot be rebuilt
   menu.ClearLevel(2);
   menu.ClearLevel(3);
   Targets().clear();
   const int current = CurrentCategory;
-  const std::string currentTitle = CategoryStrip().ItemText(current);
   {
     StoreHandle header = StoreHandle::Open(kHeaderStore);
     for (int c = 1; c <= header.Count(); ++c) {
@@ -145,7 +145,7 @@ void ShowItemMenu() {
       const int k = static_cast<int>(Targets().size());
       menu.AddItem(2, std::nullopt, title, icon);
       menu.AddItem(3, std::nullopt, title, icon);
-      if (title == currentTitle) {
+      if (c == current) {  // another category may carry the same title
         menu.ItemDisabled(2, k, 1);
         menu.ItemDisabled(3, k, 1);
       }
@@ -166,6 +166,8 @@ void OnItemMenuCommand(int level, int item) {
   const int category = CurrentCategory;
   const int position = ItemGrid().Selected();
   if (category == 0 || position < 1 || position > ItemGrid().Count()) return;
+  // The stored list may hold fewer items than the grid shows (it was changed elsewhere).
+  if (position > OpenItemList(category).Count()) return;
   UiMenu& menu = ItemMenu();
   if (level == 1) {
     const std::string text = menu.ItemText(1, item);

@@ -65,12 +65,6 @@ std::string WindowsFolder() {
   return length > 0 && length < MAX_PATH ? Narrow(folder) : std::string();
 }
 
-std::string RunningProgramName() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  return length > 0 && length < MAX_PATH ? FileNameOfPath(Narrow(path)) : std::string();
-}
-
 bool IsWebAddress(std::string_view text) {
   const std::string lower = AsciiLower(text);
   return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
@@ -188,7 +182,7 @@ void CreateItemShortcut(int category, int position) {
   }
   // The shortcut starts the organizer, whose command line opens the item: the path and its
   // parameters go as two arguments, each quoted as needed.
-  WriteDesktopShortcut(ItemGrid().ItemText(position), ProgramFolder() + "\\" + RunningProgramName(),
+  WriteDesktopShortcut(ItemGrid().ItemText(position), AnchorPath(RunningFileName()),
                        QuoteArgument(path) + " " + QuoteArgument(parameters), path + ",0", 0, "",
                        "");
 }

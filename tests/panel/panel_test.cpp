@@ -59,8 +59,7 @@ TEST_F(PanelDrops, NothingIsStoredOnAWebPageOrWithoutACategory) {
   OpenPanel(2);  // the web page
   DropFiles({file});
   EXPECT_EQ(ItemGrid().Count(), 0);
-  MainForm().Destroy();
-  PumpPending();
+  ClosePanel();
   OpenPanel(0);  // nothing selected
   EXPECT_EQ(CurrentCategory, 0);
   DropFiles({file});
