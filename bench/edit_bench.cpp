@@ -7,7 +7,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -18,7 +17,15 @@
 namespace {
 
 using namespace voru;
-using Clock = std::chrono::steady_clock;
+
+// Microseconds on the performance counter (<chrono> does not build with a GBK execution
+// character set).
+double Now() {
+  LARGE_INTEGER t{}, f{};
+  QueryPerformanceCounter(&t);
+  QueryPerformanceFrequency(&f);
+  return static_cast<double>(t.QuadPart) * 1e6 / static_cast<double>(f.QuadPart);
+}
 
 std::string Text(int bytes) {
   std::string text;
@@ -30,12 +37,9 @@ std::string Text(int bytes) {
   return text;
 }
 
-double Micros(Clock::duration d) {
-  return std::chrono::duration<double, std::micro>(d).count();
-}
-
 HWND MakeWindow() {
-  WNDCLASSEXW wc{sizeof(wc)};
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof(wc);
   wc.lpfnWndProc = DefWindowProcW;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"VoruEditBench";
@@ -65,9 +69,9 @@ Keystroke Measure(HWND window, UiWindow& host, int bytes, int bars) {
   out.micros = 1e300;
   for (int batch = 0; batch < 5; ++batch) {
     host.ResetComposeStats();
-    const auto start = Clock::now();
+    const double start = Now();
     for (int i = 0; i < 20; ++i) SendMessageW(window, WM_CHAR, 'a', 1);
-    out.micros = std::min(out.micros, Micros(Clock::now() - start) / 20);
+    out.micros = std::min(out.micros, (Now() - start) / 20);
     out.pixels = host.ComposeStats().rectPixels / 20;
     for (int i = 0; i < 20; ++i) SendMessageW(window, WM_KEYDOWN, VK_BACK, 1);
   }
@@ -101,13 +105,13 @@ int main() {
   double set = 1e300, pass = 1e300;
   int lines = 0;
   for (int run = 0; run < 5; ++run) {
-    auto start = Clock::now();
+    double start = Now();
     box.Content(text);
-    set = std::min(set, Micros(Clock::now() - start));
-    start = Clock::now();
+    set = std::min(set, Now() - start);
+    start = Now();
     int n = 0;
     for (std::size_t i = 0; i + 1 < text.size(); ++i) n += text[i] == '\r' && text[i + 1] == '\n';
-    pass = std::min(pass, Micros(Clock::now() - start));
+    pass = std::min(pass, Now() - start);
     lines = n;
   }
   std::printf("setting a 100 KB text %.0f us, one pass counting %d CR LF %.0f us: ratio %.1f\n",
