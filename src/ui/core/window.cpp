@@ -200,7 +200,7 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       OnChar(window, wparam, lparam);
       break;
     case WM_IME_COMPOSITION:
-      OnImeComposition(window, wparam, lparam);
+      if (OnImeComposition(window, wparam, lparam)) return 0;
       break;
     case WM_MOUSEWHEEL:
       OnMouseWheel(window, wparam, lparam);

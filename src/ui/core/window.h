@@ -112,7 +112,9 @@ class UiWindow {
   virtual void OnKeyDown(HWND window, WPARAM wparam, LPARAM lparam);
   virtual void OnKeyUp(HWND window, WPARAM wparam, LPARAM lparam);
   virtual void OnChar(HWND window, WPARAM wparam, LPARAM lparam);
-  virtual void OnImeComposition(HWND window, WPARAM wparam, LPARAM lparam);
+  // True when the control took the result as its own: the host answers the message then,
+  // instead of passing it on to become characters as well.
+  virtual bool OnImeComposition(HWND window, WPARAM wparam, LPARAM lparam);
   virtual LRESULT OnMouseWheel(HWND window, WPARAM wparam, LPARAM lparam);
   virtual int DispatchToControl(UiControl* control, int event, std::intptr_t wparam,
                                 std::intptr_t lparam);

@@ -195,8 +195,8 @@ void UiWindow::OnChar(HWND, WPARAM wparam, LPARAM lparam) {
   DispatchToControl(KeyTarget(), kEventChar, wparam, lparam);
 }
 
-void UiWindow::OnImeComposition(HWND, WPARAM wparam, LPARAM lparam) {
-  DispatchToControl(KeyTarget(), kEventImeComposition, wparam, lparam);
+bool UiWindow::OnImeComposition(HWND, WPARAM wparam, LPARAM lparam) {
+  return DispatchToControl(KeyTarget(), kEventImeComposition, wparam, lparam) == 1;
 }
 
 LRESULT UiWindow::OnMouseWheel(HWND, WPARAM wparam, LPARAM lparam) {
