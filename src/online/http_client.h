@@ -4,7 +4,7 @@
 // Each call opens and closes its own WinINet session (time-outs from the settings). The
 // header text is completed with Accept, Referer (the address itself) and Accept-Language
 // unless the caller gave them; a POST with a body adds Content-Type (unless given) and
-// Content-Length. Redirects are those WinINet follows; a final status outside 2xx, a body cut
+// Content-Length. Up to five redirects are followed; a final status outside 2xx, a body cut
 // short of its Content-Length or longer than the limit is a failure with an empty body.
 // Set-Cookie lines of the answer are stored for the host unless `noCookies`, which also keeps
 // WinINet from sending stored cookies or credentials.

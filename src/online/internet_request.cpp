@@ -40,28 +40,70 @@ ExchangeFailure OpenExchange(const UrlParts& url, const ExchangeSetup& setup,
                                                                    : ExchangeFailure::kAddress;
 }
 
-bool SendRequest(HINTERNET session, const UrlParts& url, const ExchangeSetup& setup,
-                 InternetExchange& exchange) {
+namespace {
+
+bool SendOnce(HINTERNET session, const UrlParts& url, std::string_view method,
+              const ExchangeSetup& setup, InternetExchange& exchange) {
+  exchange.request.reset();
   exchange.connection.reset(InternetConnectA(session, url.host.c_str(),
                                              static_cast<INTERNET_PORT>(url.port), "", "",
                                              INTERNET_SERVICE_HTTP, 0, 0));
   if (!exchange.connection) return false;
   SetTimeouts(exchange.connection.get());
 
-  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | setup.flags;
+  DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                INTERNET_FLAG_NO_AUTO_REDIRECT | setup.flags;
   if (url.secure) flags |= INTERNET_FLAG_SECURE;
-  const std::string method(setup.method);
-  exchange.request.reset(HttpOpenRequestA(exchange.connection.get(), method.c_str(),
-                                          url.path.c_str(), "HTTP/1.1", nullptr, nullptr, flags,
-                                          0));
+  const std::string verb(method);
+  exchange.request.reset(HttpOpenRequestA(exchange.connection.get(), verb.c_str(), url.path.c_str(),
+                                          "HTTP/1.1", nullptr, nullptr, flags, 0));
   if (!exchange.request) return false;
   SetTimeouts(exchange.request.get());
 
   const std::string headers(setup.headers);
+  const std::string_view body = verb == "POST" ? setup.body : std::string_view();
   return HttpSendRequestA(exchange.request.get(), headers.empty() ? nullptr : headers.c_str(),
                           static_cast<DWORD>(headers.size()),
-                          setup.body.empty() ? nullptr : const_cast<char*>(setup.body.data()),
-                          static_cast<DWORD>(setup.body.size())) != FALSE;
+                          body.empty() ? nullptr : const_cast<char*>(body.data()),
+                          static_cast<DWORD>(body.size())) != FALSE;
+}
+
+bool IsRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// The address a Location value names, seen from `from`: absolute, or a path on the same
+// server.
+std::optional<UrlParts> RedirectTarget(const UrlParts& from, const std::string& location) {
+  if (!location.empty() && location[0] == '/') {
+    UrlParts target = from;
+    target.path = location;
+    return target;
+  }
+  const std::string lower = location.substr(0, 8);
+  if (_strnicmp(lower.c_str(), "http://", 7) != 0 && _strnicmp(lower.c_str(), "https://", 8) != 0)
+    return std::nullopt;
+  return SplitUrl(location);
+}
+
+}  // namespace
+
+bool SendRequest(HINTERNET session, const UrlParts& url, const ExchangeSetup& setup,
+                 InternetExchange& exchange) {
+  // Redirects are followed here, a bounded number of times: WinINet's own following never
+  // gives up on a loop. A redirect beyond the bound stays the final answer (a failure).
+  UrlParts current = url;
+  std::string method(setup.method);
+  for (int redirects = 0;; ++redirects) {
+    if (!SendOnce(session, current, method, setup, exchange)) return false;
+    const int status = StatusCode(exchange.request.get());
+    if (!IsRedirect(status) || redirects == kMaxRedirects) return true;
+    const auto location = HeaderValue(exchange.request.get(), HTTP_QUERY_LOCATION);
+    const auto target = location ? RedirectTarget(current, *location) : std::nullopt;
+    if (!target) return true;
+    current = *target;
+    if (status == 303 || ((status == 301 || status == 302) && method == "POST")) method = "GET";
+  }
 }
 
 int StatusCode(HINTERNET request) {

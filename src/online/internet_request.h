@@ -40,20 +40,24 @@ struct ExchangeSetup {
   std::string_view method = "GET";
   std::string_view headers;  // complete lines ending in CR LF
   std::string_view body;
-  DWORD flags = 0;  // added to INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE
+  DWORD flags = 0;  // added to INTERNET_FLAG_RELOAD, _NO_CACHE_WRITE and _NO_AUTO_REDIRECT
 };
+
+// Redirects (301, 302, 303, 307, 308 with a Location) followed before the answer counts.
+inline constexpr int kMaxRedirects = 5;
 
 // The session (agent, proxy, time-outs); empty on failure.
 UniqueInternet OpenSession(const ExchangeSetup& setup);
-// Connects, opens and sends the request in the session; false on failure (handles opened so
-// far stay in `exchange`). The session itself is not taken.
+// Connects, opens and sends the request in the session, following up to kMaxRedirects
+// redirects; false on failure (handles opened so far stay in `exchange`). The session itself
+// is not taken.
 bool SendRequest(HINTERNET session, const UrlParts& url, const ExchangeSetup& setup,
                  InternetExchange& exchange);
 // Both: the session goes to `exchange.session`.
 ExchangeFailure OpenExchange(const UrlParts& url, const ExchangeSetup& setup,
                              InternetExchange& exchange);
 
-// The final status code of the answer (after the redirects WinINet followed); 0 when unknown.
+// The status code of the answer; 0 when unknown.
 int StatusCode(HINTERNET request);
 // One header's value; nothing when absent.
 std::optional<std::string> HeaderValue(HINTERNET request, DWORD query);

@@ -37,6 +37,53 @@ char Lower(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+struct ChainEngineTraits {
+  using Value = HCERTCHAINENGINE;
+  static Value Empty() { return nullptr; }
+  static void Free(Value v) { CertFreeCertificateChainEngine(v); }
+};
+struct ChainTraits {
+  using Value = PCCERT_CHAIN_CONTEXT;
+  static Value Empty() { return nullptr; }
+  static void Free(Value v) { CertFreeCertificateChain(v); }
+};
+
+// The signer's certificate chain must end in a root the machine trusts. WinVerifyTrust checks
+// that on Windows; Wine 8 accepts an untrusted root there, so the chain is built again and its
+// policy asked. A chain engine of its own reads the root store as it is now (the process's
+// default engine may hold an older copy of it).
+bool SignerChainTrusted(HANDLE stateData) {
+  CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(stateData);
+  CRYPT_PROVIDER_SGNR* signer =
+      provider ? WTHelperGetProvSignerFromChain(provider, 0, FALSE, 0) : nullptr;
+  if (!signer || signer->csCertChain == 0 || !signer->pasCertChain[0].pCert) return false;
+  CERT_CHAIN_ENGINE_CONFIG config{};
+  config.cbSize = sizeof config;
+  UniqueResource<ChainEngineTraits> engine;
+  {
+    HCERTCHAINENGINE created = nullptr;
+    if (!CertCreateCertificateChainEngine(&config, &created)) return false;
+    engine.reset(created);
+  }
+  CERT_CHAIN_PARA chainPara{};
+  chainPara.cbSize = sizeof chainPara;
+  HCERTSTORE signatureCerts = provider->chStores > 0 ? provider->pahStores[0] : nullptr;
+  UniqueResource<ChainTraits> chain;
+  {
+    PCCERT_CHAIN_CONTEXT built = nullptr;
+    if (!CertGetCertificateChain(engine.get(), signer->pasCertChain[0].pCert, nullptr,
+                                 signatureCerts, &chainPara, 0, nullptr, &built))
+      return false;
+    chain.reset(built);
+  }
+  CERT_CHAIN_POLICY_PARA policy{};
+  policy.cbSize = sizeof policy;
+  CERT_CHAIN_POLICY_STATUS status{};
+  status.cbSize = sizeof status;
+  return CertVerifyCertificateChainPolicy(CERT_CHAIN_POLICY_BASE, chain.get(), &policy, &status) &&
+         status.dwError == 0;
+}
+
 // The simple display name of the certificate that signed the file, from the verified state.
 std::wstring SignerName(HANDLE stateData) {
   CRYPT_PROVIDER_DATA* provider = WTHelperProvDataFromStateData(stateData);
@@ -102,7 +149,7 @@ bool VerifySignature(std::string_view path, std::string_view signer) {
   data.dwStateAction = WTD_STATEACTION_VERIFY;
   GUID action = WINTRUST_ACTION_GENERIC_VERIFY_V2;
   const LONG verdict = WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
-  bool trusted = verdict == ERROR_SUCCESS;
+  bool trusted = verdict == ERROR_SUCCESS && SignerChainTrusted(data.hWVTStateData);
   if (trusted && !signer.empty()) trusted = SignerName(data.hWVTStateData) == Widen(signer);
   data.dwStateAction = WTD_STATEACTION_CLOSE;
   WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &data);
