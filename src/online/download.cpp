@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "base/files.h"
 #include "base/gbk.h"
@@ -41,7 +42,8 @@ namespace {
 
 constexpr char kAgent[] =
     "Mozilla/4.0(compatible; MSIE 6.0; Windows NT 5.0; MyIE2; .NET CLR 1.1.4322)";
-constexpr DWORD kBlock = 10240;
+// Blocks of 64 KiB: each read is a call through WinINet, whose cost dominates at small sizes.
+constexpr DWORD kBlock = 65536;
 
 bool InsideTempFolder(const std::string& anchored) {
   const std::string temp = base::CanonicalKey(ProgramFolder() + "\\temp\\");
@@ -134,7 +136,8 @@ class Transfer {
     progress.total = length.value_or(0) + offset;
     progress.received = offset;
     const ULONGLONG start = GetTickCount64();
-    char block[kBlock];
+    std::vector<char> buffer(kBlock);
+    char* block = buffer.data();
     for (;;) {
       DWORD read = 0;
       const BOOL ok = InternetReadFile(answer, block, kBlock, &read);

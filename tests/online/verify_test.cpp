@@ -30,16 +30,38 @@ class TrustedRoot {
     CertCloseStore(store, 0);
   }
   ~TrustedRoot() {
-    if (!added_) return;
+    if (added_) Remove();
+  }
+  explicit operator bool() const { return added_; }
+
+  // Takes the authority out of the store, also when an earlier run that ended abruptly left
+  // it there.
+  static void Remove() {
+    std::string der;
+    if (!ReadWholeFile(kRoot, &der)) return;
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(der.data());
     HCERTSTORE store = OpenRoot();
-    PCCERT_CONTEXT mine = CertCreateCertificateContext(X509_ASN_ENCODING, Bytes(), Size());
+    PCCERT_CONTEXT mine =
+        CertCreateCertificateContext(X509_ASN_ENCODING, bytes, static_cast<DWORD>(der.size()));
     PCCERT_CONTEXT found =
         CertFindCertificateInStore(store, X509_ASN_ENCODING, 0, CERT_FIND_EXISTING, mine, nullptr);
     if (found) CertDeleteCertificateFromStore(found);  // also frees the context
-    CertFreeCertificateContext(mine);
     CertCloseStore(store, 0);
+    // Wine 8 reports the deletion as done but keeps the certificate's registry key, where the
+    // machine's root store lives: the key goes too, named by the certificate's SHA-1.
+    BYTE sha1[20];
+    DWORD size = sizeof sha1;
+    if (mine && CertGetCertificateContextProperty(mine, CERT_SHA1_HASH_PROP_ID, sha1, &size)) {
+      std::wstring key = L"Software\\Microsoft\\SystemCertificates\\Root\\Certificates\\";
+      static constexpr wchar_t kHex[] = L"0123456789ABCDEF";
+      for (BYTE b : sha1) {
+        key += kHex[b >> 4];
+        key += kHex[b & 15];
+      }
+      RegDeleteKeyW(HKEY_LOCAL_MACHINE, key.c_str());
+    }
+    CertFreeCertificateContext(mine);
   }
-  explicit operator bool() const { return added_; }
 
  private:
   static HCERTSTORE OpenRoot() {
@@ -58,6 +80,7 @@ class Verify : public OnlineTest {
     std::string reason;
     if (ReadWholeFile("signed\\signing_skipped.txt", &reason)) GTEST_SKIP() << reason;
     ASSERT_TRUE(FileExists(kSigned)) << "the signed test installer was not built";
+    TrustedRoot::Remove();
   }
   // A copy of `source` in the test folder, since a failed check deletes the file.
   std::string Copy(const char* source, const std::string& name) {
