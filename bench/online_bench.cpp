@@ -25,18 +25,6 @@ using bench::Now;
 using testing_support::Route;
 using testing_support::TestServer;
 
-std::string Pattern(size_t size) {
-  std::string bytes(size, '\0');
-  uint32_t x = 2463534242u;
-  for (char& c : bytes) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x);
-  }
-  return bytes;
-}
-
 // The bare client: one GET, the answer's body to a file (or to memory when `file` is empty).
 size_t BareGet(int port, const std::string& path, const std::string& file) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
@@ -112,8 +100,8 @@ double ReadFileAlone(const std::string& path) {
 int main() {
   using namespace voru;
   TestServer server;
-  const std::string big = Pattern(size_t{64} << 20);
-  const std::string mib = Pattern(size_t{1} << 20);
+  const std::string big = testing_support::PatternBytes(size_t{64} << 20);
+  const std::string mib = testing_support::PatternBytes(size_t{1} << 20);
   server.Serve("/big", Route{.body = big});
   server.Serve("/mib", Route{.body = mib});
   const std::string folder = ProgramFolder() + "\\temp\\online_bench";

@@ -36,18 +36,7 @@ class OnlineTest : public ::testing::Test {
   // A path in this test's download folder (relative, anchored to the program's folder).
   std::string Local(const std::string& name) const { return folder_ + "\\" + name; }
 
-  // Bytes that show any misplaced or repeated block.
-  static std::string Pattern(size_t size) {
-    std::string bytes(size, '\0');
-    uint32_t x = 2463534242u;
-    for (char& c : bytes) {
-      x ^= x << 13;
-      x ^= x >> 17;
-      x ^= x << 5;
-      c = static_cast<char>(x);
-    }
-    return bytes;
-  }
+  static std::string Pattern(size_t size) { return testing_support::PatternBytes(size); }
 
   testing_support::TestServer server_;
   std::string folder_;

@@ -52,6 +52,18 @@ int64_t RangeStart(const RecordedRequest& request) {
 
 }  // namespace
 
+std::string PatternBytes(size_t size) {
+  std::string bytes(size, '\0');
+  uint32_t x = 2463534242u;
+  for (char& c : bytes) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = static_cast<char>(x);
+  }
+  return bytes;
+}
+
 std::string RecordedRequest::Header(std::string_view name) const {
   const std::string wanted = Lower(name) + ":";
   for (const std::string& line : headerLines) {

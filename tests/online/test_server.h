@@ -35,6 +35,9 @@ struct Route {
   std::string redirect;              // a 302 to this address
 };
 
+// Bytes that show any misplaced or repeated block (xorshift, the same for every size).
+std::string PatternBytes(size_t size);
+
 struct RecordedRequest {
   std::string method, path;
   std::vector<std::string> headerLines;  // as received, without CR LF
