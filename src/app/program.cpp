@@ -5,6 +5,7 @@
 
 #include "data/config.h"
 #include "data/item_store.h"
+#include "online/usage_report.h"
 #include "panel/main_window.h"
 #include "panel/shared_values.h"
 #include "runtime/convert.h"
@@ -81,7 +82,7 @@ bool ActivateRunningInstance() {
 int StartRoutine(const std::vector<std::string>& args) {
   if (!args.empty()) OpenFromCommandLine(args);
   if (ActivateRunningInstance()) return 0;
-  // The usage report starts here once it exists.
+  StartUsageReport();  // on its own worker: it never delays the main window
   FirstRun();
   ReleaseDate = TextToDate("2015年7月20日");
   LoadSharedValues();

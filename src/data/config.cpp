@@ -124,6 +124,42 @@ void SetLastReportDay(const std::string& day) {
   Write("Recentlystartup", "time", day);
 }
 
+namespace {
+std::string ServerAddress(const char* key, const char* fallback) {
+  std::string address = Read("Online", key, fallback);
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!address.empty() && (blank(address.back()) || address.back() == '/')) address.pop_back();
+  size_t start = 0;
+  while (start < address.size() && blank(address[start])) ++start;
+  return address.substr(start);
+}
+int TimeoutMs(const char* key, int fallback) {
+  const std::string text = Read("Online", key);
+  // Only a whole decimal number counts: "15s" or "" take the default.
+  const bool number =
+      !text.empty() && text.size() < 10 &&
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const int64_t value = number ? ToInteger(text) : 0;
+  return value >= kOnlineDefaults.minimumTimeoutMs ? static_cast<int>(value) : fallback;
+}
+}  // namespace
+
+std::string StorageServer() {
+  return ServerAddress("StorageServer", kOnlineDefaults.storageServer);
+}
+std::string StatisticsServer() {
+  return ServerAddress("StatisticsServer", kOnlineDefaults.statisticsServer);
+}
+int ConnectTimeoutMs() {
+  return TimeoutMs("ConnectTimeout", kOnlineDefaults.connectTimeoutMs);
+}
+int ReceiveTimeoutMs() {
+  return TimeoutMs("ReceiveTimeout", kOnlineDefaults.receiveTimeoutMs);
+}
+std::string UpdatePublisher() {
+  return Read("Online", "UpdatePublisher", kOnlineDefaults.updatePublisher);
+}
+
 std::string ThumbnailTime() {
   return Read("thumbnail", "time");
 }

@@ -59,6 +59,26 @@ std::string ContactAddress();
 std::string LastReportDay();
 void SetLastReportDay(const std::string& day);
 
+// [Online]: the servers the program talks to and the bounds of every request. The defaults
+// live in kOnlineDefaults. An empty address means no request is made at all.
+struct OnlineDefaults {
+  const char* storageServer = "";  // until the maker's servers exist
+  const char* statisticsServer = "";
+  int connectTimeoutMs = 15000;
+  int receiveTimeoutMs = 30000;
+  int minimumTimeoutMs = 100;        // a time-out below this (or not a number) takes the default
+  const char* updatePublisher = "";  // empty: any trusted signer
+};
+inline constexpr OnlineDefaults kOnlineDefaults{};
+// StorageServer, StatisticsServer: base addresses such as "http://127.0.0.1:8080", blanks and
+// trailing "/" removed.
+std::string StorageServer();
+std::string StatisticsServer();
+int ConnectTimeoutMs();  // ConnectTimeout
+int ReceiveTimeoutMs();  // ReceiveTimeout
+// UpdatePublisher: the signer name an update installer must carry; empty means any trusted one.
+std::string UpdatePublisher();
+
 // [thumbnail] time: date-time text of the wallpaper thumbnail archive.
 std::string ThumbnailTime();
 void SetThumbnailTime(const std::string& time);

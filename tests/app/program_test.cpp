@@ -21,6 +21,7 @@
 #include "runtime/ini.h"
 #include "runtime/text.h"
 #include "shell/shortcuts.h"
+#include "test_server.h"
 
 namespace voru {
 namespace {
@@ -162,6 +163,22 @@ TEST_F(Program, FirstStartWritesTheMarkerAndTheDesktopShortcutOnce) {
   ASSERT_TRUE(WaitForMainWindow(second, &main));
   EXPECT_FALSE(FileExists(shortcut));
   ASSERT_TRUE(CloseAndWait(main, second));
+}
+
+TEST_F(Program, AStalledUsageReportNeitherDelaysTheWindowNorTheEnd) {
+  testing_support::TestServer server;
+  server.Serve("/User%20statistics", testing_support::Route{.body = "ok", .stall = true});
+  ASSERT_TRUE(IniWrite(Config(), "Online", "StatisticsServer", server.Base()));
+  HANDLE process = Start();
+  ASSERT_TRUE(process);
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(process, &main));
+  ASSERT_TRUE(WaitUntil([&] { return server.CountFor("/User%20statistics") == 1; },
+                        "usage report request at the server", process));
+  // The answer is still held back: the window is up, and closing it ends the program.
+  ASSERT_TRUE(CloseAndWait(main, process));
+  EXPECT_EQ(IniRead(Config(), "Recentlystartup", "time"), "");
+  server.Release();
 }
 
 TEST_F(Program, StartedFromAnotherWorkingFolderItFindsItsCategories) {

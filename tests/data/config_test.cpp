@@ -130,6 +130,30 @@ TEST_F(Config, NumbersAreClampedToTheirKeysRanges) {
   EXPECT_EQ(WindowAlpha(), 255);
 }
 
+TEST_F(Config, OnlineSettingsTakeTheirDefaultsForBadValues) {
+  EXPECT_EQ(StorageServer(), "");  // no server: no request is made
+  EXPECT_EQ(StatisticsServer(), "");
+  EXPECT_EQ(ConnectTimeoutMs(), 15000);
+  EXPECT_EQ(ReceiveTimeoutMs(), 30000);
+  EXPECT_EQ(UpdatePublisher(), "");
+  struct Case {
+    const char* text;
+    int expected;
+  } cases[] = {{"1000", 1000}, {"100", 100},     {"99", 30000},
+               {"0", 30000},   {"-5000", 30000}, {"abc", 30000},
+               {"15s", 30000}, {"", 30000},      {"99999999999", 30000}};
+  for (const Case& c : cases) {
+    ASSERT_TRUE(IniWrite(kConfigFile, "Online", "ReceiveTimeout", c.text));
+    EXPECT_EQ(ReceiveTimeoutMs(), c.expected) << c.text;
+  }
+  ASSERT_TRUE(IniWrite(kConfigFile, "Online", "ConnectTimeout", "250"));
+  EXPECT_EQ(ConnectTimeoutMs(), 250);
+  ASSERT_TRUE(IniWrite(kConfigFile, "Online", "StorageServer", " http://127.0.0.1:8080/ "));
+  EXPECT_EQ(StorageServer(), "http://127.0.0.1:8080");
+  ASSERT_TRUE(IniWrite(kConfigFile, "Online", "StatisticsServer", "http://stats.example"));
+  EXPECT_EQ(StatisticsServer(), "http://stats.example");
+}
+
 TEST_F(Config, TheRecordFileFollowsTheRedirectedAppDataFolder) {
   SetEnvironmentVariableW(L"VORU_TEST_APPDATA", L"C:\\岚舟测试\\AppData");
   EXPECT_EQ(UserAppDataFolder(), "C:\\岚舟测试\\AppData");

@@ -1,0 +1,27 @@
+// Checks of a downloaded program before anything runs it: its SHA-256 against the published
+// one, and its Authenticode signature against the machine's trusted roots.
+//
+// The signature check asks WinVerifyTrust (generic verify action, no UI, no revocation
+// check) and closes its state afterwards; an optional signer name must equal the simple
+// display name of the signing certificate. Used by the update window and the downloader
+// program. Blocking file work: call from a worker, or on the UI thread only for small files.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace voru {
+
+// Lower-case hex SHA-256 of the file, read in blocks; empty when it cannot be read.
+std::string Sha256OfFile(std::string_view path);
+
+// True when the file carries a valid signature that chains to a trusted root and, when
+// `signer` is not empty, was made by that signer.
+bool VerifySignature(std::string_view path, std::string_view signer = {});
+
+// Both checks: the hash (skipped when `sha256Hex` is empty; compared without case) and the
+// signature. A file that fails is deleted, so that nothing can run it afterwards.
+bool VerifyDownloadedProgram(std::string_view path, std::string_view sha256Hex,
+                             std::string_view signer = {});
+
+}  // namespace voru
