@@ -20,8 +20,8 @@ namespace {
 
 using testing_support::EditFixture;
 using testing_support::MakeStrip;
-using testing_support::PumpPending;
 using testing_support::SolidBitmap;
+using testing_support::WindowRect;
 
 constexpr Argb kBackground = 0xFFE0E8F0;
 constexpr Argb kHovered = 0xFF00C000;
@@ -89,11 +89,6 @@ class ComboTest : public EditFixture {
     POINT p{combo.HostOrigin().x, combo.HostOrigin().y};
     ClientToScreen(hwnd, &p);
     return {p.x, p.y, combo.Bounds().width, combo.Bounds().height};
-  }
-  static UiRect WindowRect(HWND window) {
-    RECT r{};
-    GetWindowRect(window, &r);
-    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
   }
 
   UiImage listSkin;
