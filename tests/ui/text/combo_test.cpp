@@ -398,10 +398,16 @@ TEST_F(ComboTest, DestroyingTheComboOrItsHostClosesTheListWithoutAHandler) {
   MakeCombo();
   list = OpenByArrow();
   ASSERT_NE(list, nullptr);
+  combo.Selected(2);
   DestroyWindow(hwnd);
   EXPECT_FALSE(IsWindow(list));
   EXPECT_FALSE(combo.IsOpen());
   EXPECT_TRUE(closed.empty());
+  // Made again on a new window, it starts empty.
+  Open(500, 400, testing_support::Options(1));
+  MakeCombo(0);
+  EXPECT_EQ(combo.ItemCount(), 0);
+  EXPECT_EQ(combo.Selected(), 0);
 }
 
 TEST_F(ComboTest, AnEntrysPictureIsFittedIntoTheSquareLeftOfItsText) {
