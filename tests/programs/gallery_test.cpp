@@ -1,6 +1,7 @@
 // ui_gallery.exe started as a real process on each of its pages with --screenshot: it ends by
-// itself with code 0 and leaves a PNG of the window's size; the picture of the second page
-// holds the popup menu, whose levels are windows of their own, composed in at their places.
+// itself with code 0 and leaves a PNG of the window's size; the pictures of the second and
+// third pages hold their popups (the menu, the combo box's list), which are windows of their
+// own, composed in at their places.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,9 @@ constexpr UiSize kWindow{980, 736};
 // On the second page, right of the menu's root level: the open submenu, on a card that holds
 // nothing else (window coordinates).
 constexpr UiRect kSubmenuArea{830, 470, 110, 100};
+// On the third page, under the open combo box: its list, on a card that holds nothing else
+// there.
+constexpr UiRect kListArea{805, 195, 120, 140};
 
 class Gallery : public testing::Test {
  protected:
@@ -69,12 +73,26 @@ int InkIn(Gdiplus::GpImage* picture, UiRect area) {
   return ink;
 }
 
-TEST_F(Gallery, EachPageSavesAPictureOfTheWindowAndTheSecondShowsItsOpenMenu) {
+// Pixels of an area in the light blue of the combo box's list, far bluer than the white card.
+int BlueIn(Gdiplus::GpImage* picture, UiRect area) {
+  int blue = 0;
+  for (int y = area.y; y < area.y + area.height; ++y)
+    for (int x = area.x; x < area.x + area.width; ++x) {
+      const Argb p = ImagePixel(picture, x, y);
+      if (static_cast<int>(p & 0xFF) - static_cast<int>((p >> 16) & 0xFF) > 25) ++blue;
+    }
+  return blue;
+}
+
+TEST_F(Gallery, EachPageSavesAPictureOfTheWindowWithItsOpenPopups) {
   const struct {
     const char* args;
     const char* name;
     bool menu;
-  } pages[] = {{"", "page1", false}, {"--page 2", "page2", true}};
+    bool list;
+  } pages[] = {{"", "page1", false, false},
+               {"--page 2", "page2", true, false},
+               {"--page 3", "page3", false, true}};
   for (const auto& page : pages) {
     SCOPED_TRACE(page.name);
     UiImage picture = Screenshot(page.args, page.name);
@@ -86,6 +104,10 @@ TEST_F(Gallery, EachPageSavesAPictureOfTheWindowAndTheSecondShowsItsOpenMenu) {
       EXPECT_EQ(ImagePixel(picture.get(), p.x, p.y) >> 24, 0xFFu) << p.x << "," << p.y;
     if (page.menu) {
       EXPECT_GT(InkIn(picture.get(), kSubmenuArea), 400) << "the submenu is not in the picture";
+    }
+    if (page.list) {
+      EXPECT_GT(BlueIn(picture.get(), kListArea), kListArea.width * kListArea.height / 2)
+          << "the combo box's list is not in the picture";
     }
   }
 }

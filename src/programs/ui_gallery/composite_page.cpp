@@ -8,6 +8,7 @@
 #include "ui/controls/scroll_bar.h"
 #include "ui/controls/text_button.h"
 #include "ui/core/window.h"
+#include "ui/draw/gdi.h"
 
 namespace voru::gallery {
 
@@ -295,13 +296,13 @@ void CompositePage::AddMenu() {
   again.Create(hwnd_, "按钮_菜单", card.x + 24, card.y + card.height - 50, 110, 30, "弹出菜单", {},
                std::nullopt, "再次打开示例菜单", Plain(13, 0xFF1F3B5C));
   again.BindEvent(kEventClick, [this](UiControl*, std::intptr_t, std::intptr_t) {
-    OpenMenu();
+    OpenPopups();
     return 0;
   });
   Note(card.x + 146, card.y + card.height - 44, card.width - 170, "页面出现时自动打开");
 }
 
-void CompositePage::OpenMenu() {
+void CompositePage::OpenPopups() {
   const UiRect card = kCards[3].rect;
   UiWindow* host = UiWindow::FromHwnd(hwnd_);
   if (!host) return;
@@ -312,10 +313,23 @@ void CompositePage::OpenMenu() {
   SendMessageW(menu_.LevelWindow(menuRoot_), WM_KEYDOWN, 'M', 0);
 }
 
-bool CompositePage::MenuSettled() const {
+bool CompositePage::PopupsSettled() const {
   const int child = menu_.OpenChild(menuRoot_);
   return menu_.IsOpen() && child && menu_.LevelAlpha(menuRoot_) == 255 &&
          menu_.LevelAlpha(child) == 255;
+}
+
+void CompositePage::ComposePopups(HDC picture, UiPoint origin) const {
+  for (int level = menu_.RootLevel(); level && menu_.LevelWindow(level);
+       level = menu_.OpenChild(level)) {
+    const UiCanvas* canvas = menu_.LevelCanvas(level);
+    RECT r{};
+    GetWindowRect(menu_.LevelWindow(level), &r);
+    if (canvas && canvas->GetDC())
+      Blend(picture, r.left - origin.x, r.top - origin.y, canvas->Width(), canvas->Height(),
+            canvas->GetDC(), 0, 0, canvas->Width(), canvas->Height(), menu_.LevelAlpha(level),
+            true);
+  }
 }
 
 }  // namespace voru::gallery

@@ -27,10 +27,12 @@ class CompositePage : public Page {
   static std::span<const Card> Cards();
   // Pops the sample menu up on its card, with its submenu open and an item of it
   // highlighted, through the messages a user's pointer and keys would send.
-  void OpenMenu();
+  void OpenPopups() override;
+  void ClosePopups() override { menu_.Close(); }
   // The menu is up with its submenu, both faded in.
-  bool MenuSettled() const;
-  UiMenu& Menu() { return menu_; }
+  bool PopupsSettled() const override;
+  // The menu's levels from the root down, each over the one that opened it.
+  void ComposePopups(HDC picture, UiPoint origin) const override;
 
  private:
   void AddScrollBars();

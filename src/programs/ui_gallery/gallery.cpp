@@ -5,6 +5,7 @@
 #include "basic_page.h"
 #include "composite_page.h"
 #include "pictures.h"
+#include "text_page.h"
 #include "ui/controls/title_bar.h"
 #include "ui/draw/gdi.h"
 #include "ui/draw/png_writer.h"
@@ -15,14 +16,14 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"VoruUiGallery";
 constexpr UINT_PTR kScreenshotTimer = 1;
-constexpr UINT_PTR kOpenMenuTimer = 2;
+constexpr UINT_PTR kOpenPopupsTimer = 2;
 // The screenshot is first tried after two seconds, then every 100 ms until the page is
 // settled; after ten seconds it is taken as it is.
 constexpr int kScreenshotDelayMs = 2000;
 constexpr int kScreenshotRetryMs = 100;
 constexpr int kScreenshotRetries = 80;
-// The menu of the second page opens once the page has been on screen for a moment.
-constexpr int kOpenMenuDelayMs = 300;
+// A page's popups open once the page has been on screen for a moment.
+constexpr int kOpenPopupsDelayMs = 300;
 
 }  // namespace
 
@@ -39,9 +40,9 @@ LRESULT CALLBACK Gallery::WindowProc(HWND window, UINT message, WPARAM wparam, L
     self->ScreenshotTick();
     return 0;
   }
-  if (message == WM_TIMER && self && wparam == kOpenMenuTimer) {
-    KillTimer(window, kOpenMenuTimer);
-    if (self->page_ == kCompositePage) self->composite_->OpenMenu();
+  if (message == WM_TIMER && self && wparam == kOpenPopupsTimer) {
+    KillTimer(window, kOpenPopupsTimer);
+    self->Current().OpenPopups();
     return 0;
   }
   if (message == WM_DESTROY) PostQuitMessage(0);
@@ -69,12 +70,12 @@ bool Gallery::Open(const std::wstring& screenshotPath, int page, bool maximised)
   if (!hwnd_) return false;
   SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
 
-  page = page == kCompositePage ? kCompositePage : kBasicPage;
+  page = page >= 1 && page <= kPageCount ? page : kBasicPage;
   // The background is drawn from the frame's corner, the controls from the content's.
-  backgrounds_[0] =
-      MakeBackground(kWindowSize.width, kWindowSize.height, BasicPage::Cards(), {1, 1});
-  backgrounds_[1] =
-      MakeBackground(kWindowSize.width, kWindowSize.height, CompositePage::Cards(), {1, 1});
+  const std::span<const Card> cards[kPageCount] = {BasicPage::Cards(), CompositePage::Cards(),
+                                                   TextPage::Cards()};
+  for (int i = 0; i < kPageCount; ++i)
+    backgrounds_[i] = MakeBackground(kWindowSize.width, kWindowSize.height, cards[i], {1, 1});
   UiAttachOptions options;
   options.frameMode = 0;
   options.backImage = backgrounds_[page - 1].get();
@@ -88,15 +89,17 @@ bool Gallery::Open(const std::wstring& screenshotPath, int page, bool maximised)
     return flag == kCaptionMenu || flag == kCaptionSettings || flag == kCaptionSkin ? 1 : 0;
   });
 
-  basic_ = std::make_unique<BasicPage>(hwnd_, host_);
-  composite_ = std::make_unique<CompositePage>(hwnd_);
+  auto basic = std::make_unique<BasicPage>(hwnd_, host_);
+  basic_ = basic.get();
+  pages_[0] = std::move(basic);
+  pages_[1] = std::make_unique<CompositePage>(hwnd_);
+  pages_[2] = std::make_unique<TextPage>(hwnd_);
   AddSelector();
   page_ = page;
-  basic_->Show(page == kBasicPage);
-  composite_->Show(page == kCompositePage);
+  for (int i = 1; i <= kPageCount; ++i) pages_[i - 1]->Show(i == page);
   selector_.Selected(page);
   ShowWindow(hwnd_, SW_SHOW);
-  if (page == kCompositePage) SetTimer(hwnd_, kOpenMenuTimer, kOpenMenuDelayMs, nullptr);
+  SetTimer(hwnd_, kOpenPopupsTimer, kOpenPopupsDelayMs, nullptr);
   if (maximised) {
     if (auto* bar = dynamic_cast<UiTitleBar*>(host_.TitleBar()))
       bar->ButtonClicked(kCaptionMaximise);
@@ -114,26 +117,26 @@ void Gallery::AddSelector() {
   const auto arrow = ScrollArrowPng();
   look.arrow = arrow;
   look.style = Plain(14, 0xFF1F3B5C, 1);
-  // As long as its tabs and the room a strip keeps for arrows: both tabs show.
+  // As long as its tabs and the room a strip keeps for arrows: every tab shows.
   selector_.CreateCategoryList(hwnd_, "页面_分类组件", 14, kPageTop - 36,
-                               2 * 104 + UiCategoryList::kArrowReserve, 28, look);
+                               kPageCount * 104 + UiCategoryList::kArrowReserve, 28, look);
   selector_.InsertItem(0, MakeIcon(Glyph::kCheck, 0xFF2F7FE0, 16), "基本控件");
   selector_.InsertItem(0, MakeIcon(Glyph::kStar, 0xFF2F7FE0, 16), "组合控件");
+  selector_.InsertItem(0, MakeIcon(Glyph::kGear, 0xFF2F7FE0, 16), "文本控件");
   selector_.SetSelectHandler([this](UiCategoryList*, int index) { ShowPage(index); });
 }
 
 void Gallery::ShowPage(int page) {
-  if (page == page_ || !basic_ || !composite_) return;
+  if (page == page_ || page < 1 || page > kPageCount || !pages_[0]) return;
+  Current().ClosePopups();
   page_ = page;
-  if (page != kCompositePage) composite_->Menu().Close();
-  basic_->Show(page == kBasicPage);
-  composite_->Show(page == kCompositePage);
+  for (int i = 1; i <= kPageCount; ++i) pages_[i - 1]->Show(i == page);
   host_.BackImage(backgrounds_[page - 1].get());
-  if (page == kCompositePage) SetTimer(hwnd_, kOpenMenuTimer, kOpenMenuDelayMs, nullptr);
+  SetTimer(hwnd_, kOpenPopupsTimer, kOpenPopupsDelayMs, nullptr);
 }
 
 void Gallery::ScreenshotTick() {
-  const bool settled = page_ != kCompositePage || composite_->MenuSettled();
+  const bool settled = Current().PopupsSettled();
   if (!settled && ++screenshotTicks_ < kScreenshotRetries) {
     SetTimer(hwnd_, kScreenshotTimer, kScreenshotRetryMs, nullptr);
     return;
@@ -150,17 +153,7 @@ bool Gallery::TakeScreenshot() {
   Blit(shot.GetDC(), 0, 0, window.Width(), window.Height(), window.GetDC(), 0, 0);
   RECT frame{};
   GetWindowRect(hwnd_, &frame);
-  // The levels from the root down, each over the one that opened it.
-  const UiMenu& menu = composite_->Menu();
-  for (int level = menu.RootLevel(); level && menu.LevelWindow(level);
-       level = menu.OpenChild(level)) {
-    const UiCanvas* canvas = menu.LevelCanvas(level);
-    RECT r{};
-    GetWindowRect(menu.LevelWindow(level), &r);
-    if (canvas && canvas->GetDC())
-      Blend(shot.GetDC(), r.left - frame.left, r.top - frame.top, canvas->Width(), canvas->Height(),
-            canvas->GetDC(), 0, 0, canvas->Width(), canvas->Height(), menu.LevelAlpha(level), true);
-  }
+  Current().ComposePopups(shot.GetDC(), {frame.left, frame.top});
   return SaveCanvasPng(shot, screenshotPath_);
 }
 

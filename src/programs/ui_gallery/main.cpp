@@ -1,4 +1,4 @@
-// ui_gallery.exe: a window with the toolkit's controls on two pages, for people to look at.
+// ui_gallery.exe: a window with the toolkit's controls on three pages, for people to look at.
 //   ui_gallery.exe                      runs until the window is closed
 //   ui_gallery.exe --screenshot a.png   saves the window's own pixels to a.png and ends
 //   ui_gallery.exe --tooltip            puts the pointer on the live toggle button once the
@@ -6,7 +6,8 @@
 //                                       it: VORU_PROGRAM=ui_gallery.exe scripts/run --tooltip)
 //   ui_gallery.exe --maximised          maximises the window through its title bar's button
 //   ui_gallery.exe --page 2             opens on the page of composite controls ("组合控件");
-//                                       page 1 ("基本控件") is the default
+//                                       --page 3 on the text fields ("文本控件"); page 1
+//                                       ("基本控件") is the default
 #include <windows.h>
 #include <shellapi.h>
 

@@ -35,6 +35,15 @@ class Page {
 
   // Shows or hides every control of the page.
   void Show(bool shown);
+  // The page's popups (a menu, a combo box's list), opened a moment after the page shows, as
+  // a user's pointer and keys would open them, and closed when it goes.
+  virtual void OpenPopups() {}
+  virtual void ClosePopups() {}
+  // The popups are up and done with their fading in (so the screenshot can be taken).
+  virtual bool PopupsSettled() const { return true; }
+  // Draws the open popups (windows of their own) over a picture of the window, whose top-left
+  // corner is at `origin` on the screen, at their places.
+  virtual void ComposePopups(HDC, UiPoint) const {}
 
  protected:
   // A new control owned by the page, not yet created.

@@ -31,6 +31,7 @@ using testing_support::MakeTopLevel;
 using testing_support::Near;
 using testing_support::PumpPending;
 using testing_support::PumpUntil;
+using testing_support::WindowRect;
 
 // The root of Build(): an icon item, an item with a submenu, a separator, a disabled item and
 // a plain one, each with its key; level 2 holds two items.
@@ -52,12 +53,6 @@ struct Chosen {
         << (c.menuWasOpen ? ", menu open}" : ", menu closed}");
   }
 };
-
-UiRect WindowRect(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
-}
 
 // Pixels of a canvas rectangle that pass a test.
 template <typename Test>

@@ -20,6 +20,7 @@ using testing_support::HostFixture;
 using testing_support::Options;
 using testing_support::PumpUntil;
 using testing_support::RecordingControl;
+using testing_support::WindowRect;
 
 // The live toggle button's caption style: white, bold, on a blue button.
 TextStyle WhiteCaption() {
@@ -180,12 +181,6 @@ TextPixels UnclippedText(std::string_view text, const TextStyle& style, int widt
   EXPECT_TRUE(DrawText(graphics.get(), text, {20, 20, static_cast<float>(width), 360}, style,
                        Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentNear, singleLine));
   return FindText(canvas, white);
-}
-
-UiRect WindowRect(HWND window) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
 UiRect WorkAreaAt(POINT p) {

@@ -109,6 +109,13 @@ inline HWND MakeTopLevel(int width, int height, const wchar_t* className = L"Vor
                          instance, nullptr);
 }
 
+// A window's rectangle on the screen.
+inline UiRect WindowRect(HWND window) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
 // Attach options for a bare window (no background, no frame) or a full skin.
 inline UiAttachOptions Options(int frameMode, std::optional<int> alpha = std::nullopt) {
   UiAttachOptions o;
