@@ -239,6 +239,8 @@ void UpdateWindow::OnUpdateClicked() {
         }
         PostForOpening(opening,
                        [result, verified](UpdateWindow& w) { w.DownloadEnded(result, verified); });
+        lastResult_ = result;
+        ++downloadsEnded_;
       });
 }
 

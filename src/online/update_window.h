@@ -24,6 +24,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -88,8 +89,13 @@ class UpdateWindow {
   int Opening() const { return opening_; }
   int AnimationFrame() const { return frame_; }
   bool Downloading() const { return downloading_; }
-  // Progress changes applied on the UI thread since the last download started.
+  // Progress changes applied on the UI thread since the last download started, the
+  // completion included.
   int ProgressUpdates() const { return progressUpdates_; }
+  // Downloads whose worker has finished (verification included), and the last one's result;
+  // any thread.
+  int DownloadsEnded() const { return downloadsEnded_.load(); }
+  int LastDownloadResult() const { return lastResult_.load(); }
 
   // Test seam: called with each message box the window shows, once it is up.
   void SetMessageObserver(MessageBoxCreated observer) { messageObserver_ = std::move(observer); }
@@ -130,6 +136,8 @@ class UpdateWindow {
   int progressUpdates_ = 0;
   DownloadHandle download_;
   MessageBoxCreated messageObserver_;
+  std::atomic<int> downloadsEnded_{0};
+  std::atomic<int> lastResult_{-1};
 };
 
 // The program's one update window.
