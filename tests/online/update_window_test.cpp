@@ -260,15 +260,15 @@ TEST_F(UpdateWindowTest, TwoPressesStartOneDownloadAndClosingCancelsIt) {
 }
 
 TEST_F(UpdateWindowTest, ProgressReachesTheUiOncePerWholePercent) {
-  // 3 MiB in 2 KiB blocks would be 1536 updates; a new whole percent is at most 100 of them.
-  const std::string installer = Pattern(3 << 20);
+  // 16 MiB arrive in 256 blocks of 64 KiB or more; a new whole percent comes at most 100 times.
+  const std::string installer = Pattern(16 << 20);
   ASSERT_TRUE(OpenNewer(installer));
   server_.Serve(kSha, Route{.body = std::string(64, '0')});  // a hash that never matches
   Press();
   ASSERT_TRUE(WaitDownloadEnded(1));
   EXPECT_EQ(window().LastDownloadResult(), kDownloadDone);
   EXPECT_GE(window().ProgressUpdates(), 2);
-  EXPECT_LE(window().ProgressUpdates(), 100 + 1);
+  EXPECT_LE(window().ProgressUpdates(), 101 + 1);  // whole percents 0 to 100, the completion
   EXPECT_EQ(window().progress().Value(), 100);
 }
 
@@ -346,6 +346,36 @@ TEST_F(SignedUpdateTest, ATamperedInstallerIsDeletedAndNeverRuns) {
   EXPECT_FALSE(FileExists(AnchorPath(std::string(kInstallerPath) + ".ran")));
   EXPECT_TRUE(main_.IsLoaded());
   EXPECT_EQ(window().updateButton().Caption(), "立即更新");
+}
+
+TEST_F(SignedUpdateTest, ATrustedSignatureWithoutThePublishedHashNeverRuns) {
+  TrustedRoot root;
+  ASSERT_TRUE(root);
+  const std::string installer = Bytes(kSigned);
+  const struct {
+    const char* name;
+    Route sha;
+  } cases[] = {
+      {"another hash", Route{.body = std::string(64, 'a') + "  Updata.exe\n"}},
+      {"no hash file", Route{.status = 404}},
+      {"not a hash", Route{.body = "<html>hello</html>"}},
+  };
+  int ended = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    ASSERT_TRUE(OpenNewer(installer));
+    server_.Serve(kSha, c.sha);
+    Press();
+    ASSERT_TRUE(WaitDownloadEnded(++ended));
+    EXPECT_EQ(window().LastDownloadResult(), kDownloadDone);
+    EXPECT_EQ(messages_, (std::vector<std::string>{"更新文件未通过校验，已删除"}));
+    EXPECT_FALSE(FileExists(AnchorPath(kInstallerPath)));
+    EXPECT_EQ(window().form().TimerPeriod(UpdateWindow::kInstallerTimer), 0);
+    EXPECT_FALSE(FileExists(AnchorPath(std::string(kInstallerPath) + ".ran")));
+    window().Close();
+  }
+  EXPECT_TRUE(main_.IsLoaded());
 }
 
 }  // namespace
