@@ -25,15 +25,6 @@ constexpr std::uint32_t kCloseButtonOnly = 16;
 constexpr Argb kHeadingColour = 0xFF0060C0;  // red 0, green 96, blue 192
 constexpr Argb kTextColour = 0xFF1F3B5C;
 
-TextStyle Style(int size, Argb colour, int fontStyle = 0) {
-  TextStyle style = DefaultTextStyle();
-  style.size = size;
-  style.textColour = colour;
-  style.fontStyle = fontStyle;
-  style.effect = kTextPlain;
-  return style;
-}
-
 // The size of a file, 0 when there is none.
 std::uint64_t SizeOfFile(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -96,7 +87,7 @@ void UpdateWindow::OnCreated() {
   animation_.Create(hwnd, "动画", (client.width - 72) / 2, 50, 72, 72, nullptr, std::nullopt, false,
                     0, blankFrame_.get(), false, "");
   status_.Create(hwnd, "状态", (client.width - 260) / 2, 130, 260, 30, kFetching, false,
-                 UiLabel::kCentre, UiLabel::kCentre, 0, Style(14, kTextColour), "");
+                 UiLabel::kCentre, UiLabel::kCentre, 0, PlainTextStyle(14, kTextColour), "");
   frame_ = 1;
   dots_.clear();
   ShowFrame(frame_);
@@ -152,18 +143,20 @@ void UpdateWindow::ShowNewer(const std::string& notes) {
   box.multiLine = true;
   box.inputMode = UiEdit::kModeReadOnly;
   box.margins = UiEditMargins{2, 2, 2, 2};
-  notes_.CreateEdit(hwnd, "说明", 10, 60, w - 20, h - 100, notes, Style(13, kTextColour), box);
+  notes_.CreateEdit(hwnd, "说明", 10, 60, w - 20, h - 100, notes, PlainTextStyle(13, kTextColour),
+                    box);
   Gdiplus::GpImage* buttonSkin =
       setup_.buttonSkin ? setup_.buttonSkin : EmbeddedPicture(Picture::kTextButton);
   button_.Create(hwnd, "更新钮", 10, h - 33, 90, 28, kUpdateNow, {}, std::nullopt, false,
-                 buttonSkin, "", Style(13, setup_.buttonSkin ? 0xFFFFFFFF : kTextColour), false);
+                 buttonSkin, "", PlainTextStyle(13, setup_.buttonSkin ? 0xFFFFFFFF : kTextColour),
+                 false);
   button_.BindEvent(kEventClick, [this](UiControl*, std::intptr_t, std::intptr_t) {
     OnUpdateClicked();
     return 0;
   });
   progress_.CreateProgressBar(hwnd, "进度", 110, h - 32, 240, 20, 0, 1, 100, 0);
   heading_.Create(hwnd, "标题", 10, 38, w - 20, 30, "发现新版本!", false, UiLabel::kNear,
-                  UiLabel::kCentre, 0, Style(15, kHeadingColour, 1), "");
+                  UiLabel::kCentre, 0, PlainTextStyle(15, kHeadingColour, 1), "");
   form_.Show();
 }
 
