@@ -35,6 +35,13 @@ The organizer panel's pictures:
                                 program loads
     Icon/filemanager_hover.png  the default category icon, 20 x 20: a folder with a small label
 
+The update window's pictures:
+
+    SkinWindowStyle1.png        its frame: the panel's frame with a light-blue title band
+    RLogin/floatpanel.acc.N.png the spinner shown while it checks, 72 x 72, N = 1 to 7: seven
+                                dots round a circle, a strong head and a fading tail one step on
+                                in each frame
+
 It reuses the shapes, guides, strips and the PNG writer of res/toolkit/draw_pictures.py, uses
 only the Python standard library (and ImageMagick for the one JPEG), and its output is
 byte-for-byte reproducible:
@@ -227,7 +234,9 @@ FRAME_SIZE = (2 * FRAME_MARGINS[0] + 30, 2 * (FRAME_MARGINS[1] + TITLE_HEIGHT + 
 FRAME_EXPECTED = ((13, 13, 12, 14), (14, 14, 13, 15), (13, 13))
 
 
-def main_window_style():
+def window_style(title_band=None):
+    """A skinned window's frame; `title_band` (top and bottom colours) tints the title area of
+    a dialog, the panel's own frame leaves it clear over its background."""
     ml, mt, mr, mb = FRAME_MARGINS
     w, h = FRAME_SIZE
     x0, y0, x1, y1 = ml, mt, w - 2 - mr, h - 2 - mb     # the border's outer edges, logical
@@ -245,6 +254,9 @@ def main_window_style():
 
         def sheen(_x, y):
             return 0.42 - 0.24 * (y - y0 - 1) / TITLE_HEIGHT
+        if title_band:
+            dp.fill(img, title, dp.vertical([(y0 + 1, title_band[0]),
+                                             (y0 + 1 + TITLE_HEIGHT, title_band[1])]), 0.55)
         dp.fill(img, title, dp.WHITE, sheen)
         dp.fill(img, lambda x, y: inner(x, y) and y0 + 1 + TITLE_HEIGHT <= y
                 < y0 + 2 + TITLE_HEIGHT, dp.BORDER, 0.45)
@@ -256,9 +268,40 @@ def main_window_style():
     img = dp.nine(w, h, [gx - 1, gx + 1], [gy - 1, gy + 1], draw)
     found = analyse_frame(img)
     if found != FRAME_EXPECTED:
-        sys.exit(f"MainWindowStyle.png: frame insets, content insets and corner {found}, "
+        sys.exit(f"window frame: frame insets, content insets and corner {found}, "
                  f"expected {FRAME_EXPECTED}")
     return img
+
+
+def main_window_style():
+    return window_style()
+
+
+def update_window_style():
+    # The update window's frame: the panel's geometry (the host finds the same insets and
+    # corners), with a light-blue title band that marks it as a dialog over the background.
+    return window_style(((236, 245, 255), (200, 224, 250)))
+
+
+# The update window's spinner: SPINNER_DOTS dots round a circle, one frame per step; the head
+# is the strongest dot and the tail fades behind it, so the seven frames played in turn show
+# one smooth turn.
+SPINNER_SIZE = 72
+SPINNER_DOTS = 7
+
+
+def spinner_frame(step):
+    def draw(img):
+        c = SPINNER_SIZE / 2
+        for k in range(SPINNER_DOTS):
+            angle = 2 * math.pi * k / SPINNER_DOTS - math.pi / 2
+            behind = (step - k) % SPINNER_DOTS  # 0 at the head
+            x, y = c + 24 * math.cos(angle), c + 24 * math.sin(angle)
+            r = 6.5 - 0.45 * behind
+            dp.fill(img, dp.circle(x, y, r + 1.2), dp.WHITE, 0.85)  # a halo over any background
+            colour = dp.BLUE if behind < 2 else (122, 172, 228)
+            dp.fill(img, dp.circle(x, y, r), colour, 1.0 - 0.11 * behind)
+    return draw
 
 
 class Bitmap:
@@ -527,8 +570,11 @@ PANEL_PICTURES = [
     ("Meun/Right menu-8.png", menu_icon(details_icon), (18, 18), 1),
     ("Meun/Right menu-001.png", menu_icon(desktop_shortcut_icon), (18, 18), 1),
     ("Icon/filemanager_hover.png", category_icon, (20, 20), 1),
+    ("SkinWindowStyle1.png", update_window_style, FRAME_SIZE, 1),
     ("bkg.png", background, BACKGROUND_SIZE, 1),
-]
+] + [(f"RLogin/floatpanel.acc.{n}.png",
+      (lambda step: lambda: dp.plain(SPINNER_SIZE, SPINNER_SIZE, spinner_frame(step)))(n - 1),
+      (SPINNER_SIZE, SPINNER_SIZE), 1) for n in range(1, SPINNER_DOTS + 1)]
 
 
 # name, drawing, size, frames

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the toolkit's 21 built-in pictures (picture_01.png ... picture_21.png): 17 skin pictures
-and the message box's four icon pictures (error, question, warning, information; 47 x 57).
+"""Draws the toolkit's 22 built-in pictures (picture_01.png ... picture_22.png): 17 skin pictures,
+the message box's four icon pictures (error, question, warning, information; 47 x 57) and the
+progress bar's default strip (track and fill, 19 x 11).
 
 Our own art in a soft blue and white theme. Each picture is drawn as "logical" frames first
 (what is seen); the nine-patch guide lines (magenta 0xFFFF00FF top/bottom or left/right
@@ -666,14 +667,30 @@ def box_information():  # 21: a blue circle with an "i"
     return round_picture((96, 170, 240), BLUE_DARK, (22, 80, 160), mark, WHITE)
 
 
+def progress_bar():  # 22: track and fill of the progress bar, two frames of 9 x 11
+    # The guides leave 3-pixel ends and 4-pixel top and bottom bands, so a bar of any length and
+    # of the usual 14..24 pixel heights keeps round ends; the fill is drawn over the track.
+    def track(img):  # 7 x 9
+        body = round_rect(0.5, 0.5, 6.5, 8.5, 3)
+        fill(img, body, vertical([(1, (226, 234, 244)), (8, (246, 250, 255))]))
+        fill(img, ring(body, round_rect(1.5, 1.5, 5.5, 7.5, 2)), BORDER)
+
+    def bar_fill(img):  # 7 x 9
+        body = round_rect(0.5, 0.5, 6.5, 8.5, 3)
+        fill(img, body, vertical([(1, (120, 190, 250)), (4, BLUE), (8, BLUE_DARK)]))
+        fill(img, segment(2, 2, 5, 2, 1), WHITE, 0.45)
+        fill(img, ring(body, round_rect(1.5, 1.5, 5.5, 7.5, 2)), (28, 96, 176), 0.8)
+    return strip([nine(9, 11, [3, 5], [4, 6], track), nine(9, 11, [3, 5], [4, 6], bar_fill)])
+
+
 PICTURES = [window_frame, message_frame, text_button, check_box, option_button, picture_frame,
             bar, edit_frame, combo_arrow, combo_pieces, scroll_vertical, scroll_horizontal,
             slider, caption_buttons, icon_grid_item, popup_menu, tooltip, box_error, box_question,
-            box_warning, box_information]
+            box_warning, box_information, progress_bar]
 
 SIZES = [(29, 32), (19, 77), (66, 24), (75, 18), (79, 19), (12, 12), (63, 22), (44, 29),
          (35, 24), (38, 15), (157, 16), (168, 16), (185, 17), (650, 20), (153, 69), (81, 22),
-         (69, 26), (47, 57), (47, 57), (47, 57), (47, 57)]
+         (69, 26), (47, 57), (47, 57), (47, 57), (47, 57), (19, 11)]
 
 
 def write_png(img, path):

@@ -5,7 +5,9 @@
 
 #include "data/config.h"
 #include "data/item_store.h"
+#include "online/update_window.h"
 #include "online/usage_report.h"
+#include "panel/hooks.h"
 #include "panel/main_window.h"
 #include "panel/shared_values.h"
 #include "runtime/convert.h"
@@ -53,6 +55,27 @@ void FirstRun() {
   WriteDesktopShortcut("岚舟桌面", ProgramFolder() + "\\voru.exe", "", std::nullopt, 0, "", "");
 }
 
+// The update window borrows the main window (made by now) and the program's shared pictures.
+void SetUpUpdateWindow() {
+  static const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129));
+  SetUpdateWindowSetup({.mainWindow = MainForm().Hwnd(),
+                        .releaseDate = ReleaseDate,
+                        .buttonSkin = DialogButtonImage.get(),
+                        .messageFrame = MessageFrameImage.get(),
+                        .icon = icon});
+}
+
+void WireHooks() {
+  Hooks().loadUpdateWindow = [] {
+    SetUpUpdateWindow();
+    LoadUpdateWindowHidden();
+  };
+  Hooks().checkForUpdates = [] {
+    SetUpUpdateWindow();
+    CheckForUpdateFromMenu();
+  };
+}
+
 void Teardown() {
   DestroyMainWindowObjects();
   // Store changes whose closing write failed are still held in memory: last chance to write.
@@ -86,6 +109,7 @@ int StartRoutine(const std::vector<std::string>& args) {
   FirstRun();
   ReleaseDate = TextToDate("2015年7月20日");
   LoadSharedValues();
+  WireHooks();
   LoadMainWindow();
   return 0;
 }

@@ -19,7 +19,7 @@ namespace {
 
 constexpr DWORD kBoundMs = 60000;
 // The gallery window's size.
-constexpr UiSize kWindow{980, 736};
+constexpr UiSize kWindow{980, 836};
 // On the second page, right of the menu's root level: the open submenu, on a card that holds
 // nothing else (window coordinates).
 constexpr UiRect kSubmenuArea{830, 470, 110, 100};

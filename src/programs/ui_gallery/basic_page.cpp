@@ -4,6 +4,7 @@
 
 #include "ui/controls/button.h"
 #include "ui/controls/picture.h"
+#include "ui/controls/progress_bar.h"
 #include "ui/controls/text_button.h"
 #include "ui/controls/title_bar.h"
 #include "ui/core/cross_fade.h"
@@ -18,6 +19,7 @@ constexpr Card kCards[] = {
     {{14, kPageTop + 226, 940, 124}},   // text buttons
     {{14, kPageTop + 362, 462, 264}},   // labels
     {{492, kPageTop + 362, 462, 264}},  // picture boxes
+    {{14, kPageTop + 638, 940, 88}},    // progress bars
 };
 
 // A control that paints one look whatever the pointer does.
@@ -74,6 +76,7 @@ BasicPage::BasicPage(HWND window, UiWindow& host) : Page(window) {
   AddTextButtons(host);
   AddLabels();
   AddPictures();
+  AddProgressBars();
 }
 
 void BasicPage::CaptionClicked(int flag) {
@@ -240,6 +243,22 @@ void BasicPage::AddPictures() {
               "图片被裁剪到边框图片的内侧，边框以九宫格绘制在最上层；动画按 GIF 自带的帧延迟播放，"
               "隐藏时停止。",
               true, UiLabel::kNear, UiLabel::kNear, 0, Plain(12, 0xFF7A8A9E), "");
+}
+
+void BasicPage::AddProgressBars() {
+  const UiRect card = kCards[4].rect;
+  Heading(kCards[4], "进度条 UiProgressBar", "内置皮肤条（轨道与填充），范围 1 到 100");
+  const struct {
+    int value;
+    const char* note;
+  } bars[] = {{0, "0：无填充"}, {1, "1：最短填充"}, {50, "50"}, {100, "100：填满"}};
+  int x = card.x + 24;
+  for (const auto& b : bars) {
+    auto& bar = Keep<UiProgressBar>();
+    bar.CreateProgressBar(hwnd_, "进度条_示例", x, card.y + 42, 200, 18, b.value, 1, 100, 0);
+    Note(x, card.y + 64, 200, b.note);
+    x += 230;
+  }
 }
 
 }  // namespace voru::gallery

@@ -1,5 +1,5 @@
 // The gallery's first page, "基本控件": every simple control (image button, text button, label,
-// picture box) in each of its looks, plus a few live ones to click.
+// picture box, progress bar) in each of its looks, plus a few live ones to click.
 //
 // Controls shown in a fixed look are "pinned": they paint that look whatever the pointer does.
 // Owned by the gallery window; UI thread only.
@@ -28,6 +28,7 @@ class BasicPage : public Page {
   void AddTextButtons(UiWindow& host);
   void AddLabels();
   void AddPictures();
+  void AddProgressBars();
 
   UiImage skin_;
   UiImage landscape_;

@@ -18,8 +18,8 @@ namespace {
 constexpr Card kCards[] = {
     {{14, kPageTop, 428, 284}},         // scroll bars
     {{454, kPageTop, 500, 284}},        // strips
-    {{14, kPageTop + 296, 600, 330}},   // icon grids
-    {{626, kPageTop + 296, 328, 330}},  // menu
+    {{14, kPageTop + 296, 600, 430}},   // icon grids
+    {{626, kPageTop + 296, 328, 430}},  // menu
 };
 
 constexpr Argb kGridText = 0xFF203040;
@@ -206,7 +206,7 @@ void CompositePage::AddStrips() {
 void CompositePage::AddGrids() {
   const UiRect card = kCards[2].rect;
   Heading(kCards[2], "图标列表 UiIconGrid", "主窗口式（已滚动）与换肤窗口式");
-  const int top = card.y + 46, height = 236;
+  const int top = card.y + 46, height = card.height - 94;
   // The main window's grid: programs, documents and folders, more than fit, scrolled down a
   // little; the pointer rests on one item and another is selected.
   auto& main = Keep<Held<UiIconGrid>>();

@@ -3,12 +3,7 @@
 namespace voru::gallery {
 
 TextStyle Plain(int size, Argb colour, int fontStyle) {
-  TextStyle style = DefaultTextStyle();
-  style.size = size;
-  style.textColour = colour;
-  style.fontStyle = fontStyle;
-  style.effect = kTextPlain;
-  return style;
+  return PlainTextStyle(size, colour, fontStyle);
 }
 
 Page::Page(HWND window) : hwnd_(window) {}

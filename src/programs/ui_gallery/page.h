@@ -20,7 +20,7 @@
 namespace voru::gallery {
 
 // The gallery window's size, and where the pages' cards start below the page selector.
-inline constexpr UiSize kWindowSize{980, 736};
+inline constexpr UiSize kWindowSize{980, 836};
 inline constexpr int kPageTop = 76;
 
 // A plain text style (no glow or outline) of a size, colour and GDI+ font style.

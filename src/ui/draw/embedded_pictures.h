@@ -1,10 +1,10 @@
-// The toolkit's 21 built-in pictures (PNG, embedded at build time from res/toolkit/): 17 skin
-// pictures and the message box's four icon pictures.
+// The toolkit's 22 built-in pictures (PNG, embedded at build time from res/toolkit/): 17 skin
+// pictures, the message box's four icon pictures and the progress bar's default strip.
 //
 // Pictures 1 to 16 are decoded once by UiStartup and live for the whole process, read-only;
-// the others (the tooltip background, the message box's pictures) are decoded from their bytes
-// each time they are shown. The strip tables of the multi-frame pictures are made at start as
-// well. UI thread only.
+// the others (the tooltip background, the message box's pictures, the progress bar's strip)
+// are decoded from their bytes each time they are used. The strip tables of the multi-frame
+// pictures are made at start as well. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -37,15 +37,16 @@ enum class Picture {
   kBoxQuestion = 19,       // a blue circle with a question mark,
   kBoxWarning = 20,        // a yellow triangle with an exclamation mark,
   kBoxInformation = 21,    // a blue circle with an "i"
+  kProgressBar = 22,       // progress bar: track, fill (19 x 11, two frames of 9)
 };
 
-inline constexpr int kPictureCount = 21;
+inline constexpr int kPictureCount = 22;
 // Pictures 1 .. kDecodedPictures are decoded at start; the rest only from their bytes.
 inline constexpr int kDecodedPictures = 16;
 
-// The PNG bytes of a picture; empty for a number outside 1..21.
+// The PNG bytes of a picture; empty for a number outside 1..22.
 std::span<const std::uint8_t> EmbeddedPictureBytes(Picture picture);
-// The decoded picture (1..16, after UiStartup); null before start or for pictures 17 to 21.
+// The decoded picture (1..16, after UiStartup); null before start or for pictures 17 to 22.
 Gdiplus::GpImage* EmbeddedPicture(Picture picture);
 // The strip table made at start (empty before start or for picture 17).
 const StripTable& EmbeddedStrip(Picture picture);

@@ -29,6 +29,15 @@ const TextStyle& DefaultTextStyle() {
   return DefaultStyleSlot();
 }
 
+TextStyle PlainTextStyle(int size, Argb colour, int fontStyle) {
+  TextStyle style = DefaultTextStyle();
+  style.size = size;
+  style.textColour = colour;
+  style.fontStyle = fontStyle;
+  style.effect = kTextPlain;
+  return style;
+}
+
 void SetDefaultTextStyle(const TextStyle& style) {
   DefaultStyleSlot() = style;
 }

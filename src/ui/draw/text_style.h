@@ -38,5 +38,7 @@ TextStyle MakeTextStyle(std::string_view fontName, int size, std::optional<int> 
 const TextStyle& DefaultTextStyle();
 // Replaces the default style as given (no defaulting).
 void SetDefaultTextStyle(const TextStyle& style);
+// The default style's font in a size, colour and GDI+ font style, without glow or outline.
+TextStyle PlainTextStyle(int size, Argb colour, int fontStyle = 0);
 
 }  // namespace voru

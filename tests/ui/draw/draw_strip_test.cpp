@@ -52,6 +52,7 @@ TEST(DrawStrip, BuiltInPicturesHaveTheirSizesAndFrames) {
       {47, 57, {47}},
       {47, 57, {47}},
       {47, 57, {47}},
+      {19, 11, {9, 9}},
   };
   for (int number = 1; number <= kPictureCount; ++number) {
     const Expect& e = table[number - 1];
