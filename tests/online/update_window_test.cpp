@@ -121,8 +121,11 @@ class UpdateWindowTest : public OnlineTest {
   // Waits until the n-th download's worker has finished (its verification included) and its
   // result has been handled on this thread.
   ::testing::AssertionResult WaitDownloadEnded(int n) {
-    auto ended = PumpUntil([this, n] { return window().DownloadsEnded() >= endedBefore_ + n; },
-                           "the download's end");
+    // The end is counted on the download's worker once its work is handed to the UI thread;
+    // that work (and the progress before it) has run once the queue is empty.
+    auto ended = PumpUntil(
+        [this, n] { return window().DownloadsEnded() >= endedBefore_ + n && QueuedUiWork() == 0; },
+        "the download's end");
     if (!ended) return ended;
     return PumpPending();
   }
@@ -238,7 +241,9 @@ TEST_F(UpdateWindowTest, TheSpinnerTurnsAndTheDotsCycleTickByTick) {
 
 TEST_F(UpdateWindowTest, TwoPressesStartOneDownloadAndClosingCancelsIt) {
   ASSERT_TRUE(OpenNewer(Pattern(1 << 20)));
-  server_.Serve(kInstaller, Route{.body = Pattern(1 << 20), .stall = true});
+  // The body fits in the socket's buffers: under Wine the cancelled request's connection stays
+  // open without being read, and the server must not wait on it.
+  server_.Serve(kInstaller, Route{.body = Pattern(1 << 15), .stall = true});
   Press();
   EXPECT_EQ(window().updateButton().Caption(), "正在下载");
   ASSERT_TRUE(PumpUntil([&] { return server_.CountFor(kInstaller) == 1; }, "the request"));
