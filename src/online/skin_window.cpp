@@ -156,6 +156,7 @@ void SkinWindow::OnCreated() {
   if (!sliderSkin_) sliderSkin_ = LoadImageFromFile(AnchorPath("res\\AlpahEstablish.png"));
   slider_.CreateSlider(hwnd, "透明度", 100, h - 38, 400, 17, config::WindowAlpha(), 1, 255,
                        sliderSkin_.get());
+  alpha_ = slider_.Value();
   slider_.SetChangeHandler([this](UiSlider*, int value) { OnSliderChanged(value); });
   if (!blankFrame_) blankFrame_ = NewBitmap(3, 3);
   animation_.Create(hwnd, "刷新效果", (w - kSpinnerSize) / 2, 40 + (h - 75 - kSpinnerSize) / 2,
@@ -174,7 +175,8 @@ void SkinWindow::OnWillBeDestroyed() {
   // Late work of this opening is dropped from now on.
   ++opening_;
   waitingFor_.clear();
-  if (slider_.IsCreated()) config::SetWindowAlpha(slider_.Value());
+  if (alpha_ > 0) config::SetWindowAlpha(alpha_);
+  alpha_ = 0;
   for (UiControl* control :
        std::initializer_list<UiControl*>{&custom_, &list_, &slider_, &animation_, &error_})
     control->Destroy();
@@ -343,6 +345,7 @@ void SkinWindow::OnCustomClicked() {
 }
 
 void SkinWindow::OnSliderChanged(int value) {
+  alpha_ = value;
   if (UiWindow* mainHost = UiWindow::FromHwnd(setup_.mainWindow)) mainHost->Alpha(value);
   host_.Alpha(std::max(value, kMinimumOwnAlpha));
 }

@@ -155,6 +155,9 @@ class SkinWindow {
   UiImage ownBackground_;  // the applied picture, when the main window does not take it
   int opening_ = 0;
   int frame_ = 1;
+  // The slider's value, stored when the window closes (the host has taken the slider down by
+  // then); 0 while the window is closed.
+  int alpha_ = 0;
   bool catalogueShown_ = false;
   std::vector<int> numbers_;
   std::string chosen_;               // the latest wallpaper chosen; empty after a custom picture
