@@ -21,7 +21,9 @@ UiImage LoadSkinPicture(std::string_view path) {
   const std::vector<std::uint8_t> bytes = ReadPictureFile(anchored, kSkinFileLimit);
   const std::optional<PictureSize> size = ReadPictureSize(bytes);
   if (!size || !SideFits(size->width) || !SideFits(size->height)) return {};
-  UiImage picture = LoadImageFromFile(anchored);
+  // Decoded from the bytes already read: one read, and the file is not held open while the
+  // panel wears it (the user may move or delete it, and a cached wallpaper may be replaced).
+  UiImage picture = LoadImageFromBytes(bytes);
   if (!picture || !SideFits(ImageWidth(picture.get())) || !SideFits(ImageHeight(picture.get())))
     return {};
   return picture;

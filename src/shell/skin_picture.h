@@ -4,8 +4,9 @@
 // A skin picture is checked before it is used, so that a file that is not a picture, or one
 // whose decoding would take the memory, never blanks the panel: at most kSkinFileLimit bytes,
 // a PNG, JPEG, GIF, BMP or ICO header (picture_limits.h) with each side from 1 to
-// kSkinSideLimit pixels, and a file GDI+ then decodes with the same size. UI thread only
-// (GDI+ images).
+// kSkinSideLimit pixels, and bytes GDI+ then decodes with sides in the same range. The picture
+// is decoded from the bytes read for the check, so the file is read once and never held open.
+// UI thread only (GDI+ images).
 #pragma once
 
 #include <cstddef>
