@@ -94,6 +94,9 @@ class SkinWindow {
   void OnSliderChanged(int value);
   // See the header note. True when the picture was applied.
   bool ApplySkinPicture(const std::string& path);
+  // The UI thread's part of a catalogue: the thumbnails into the list (or the error picture
+  // when there are none). Public for the benchmark, which times it against the list alone.
+  void FillThumbnails(std::vector<SkinThumbnail> thumbnails);
 
   // The wallpaper download's time-out; tests shorten it.
   int wallpaperTimeoutMs = 20000;
@@ -129,7 +132,6 @@ class SkinWindow {
   void OnWillBeDestroyed();
   // Runs `work` on the UI thread if this opening is still the window's (any thread).
   void PostForOpening(int opening, std::function<void(SkinWindow&)> work);
-  void FillThumbnails(std::vector<SkinThumbnail> thumbnails);
   void ShowLoading(bool on);
   void ShowFrame(int n);
   void StartWallpaperDownload(int number, const std::string& path);

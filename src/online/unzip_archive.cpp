@@ -6,6 +6,7 @@
 // iowin32.h stands on ioapi.h, which the header above brings in.
 #include <minizip/iowin32.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ namespace {
 
 constexpr std::uint32_t kUtf8NameFlag = 1u << 11;
 constexpr unsigned kBlock = 8192;
+constexpr std::size_t kNameBuffer = kEntryNameLimit * 3 / 2 + 1;
 
 // The archive, closed on every way out.
 class Archive {
@@ -99,17 +101,19 @@ class Unpacker {
 
  private:
   int UnpackCurrent() {
+    // One read of the description: a name longer than the buffer is refused by the name rule
+    // anyway (even in UTF-8, which takes at most 3 bytes where GBK takes 2).
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(archive_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
+    char buffer[kNameBuffer];
+    if (unzGetCurrentFileInfo64(archive_, &info, buffer, kNameBuffer, nullptr, 0, nullptr, 0) !=
+        UNZ_OK)
       return kUnzipBadArchive;
-    std::string raw(info.size_filename, '\0');
-    if (unzGetCurrentFileInfo64(archive_, &info, raw.data(), info.size_filename, nullptr, 0,
-                                nullptr, 0) != UNZ_OK)
-      return kUnzipBadArchive;
+    const std::string raw(buffer, std::min<std::size_t>(info.size_filename, kNameBuffer));
     EntryReader reader(archive_);
     if (!reader.IsOpen()) return kUnzipBadArchive;
     const std::optional<std::string> name = EntryNameAsGbk(raw, info.flag);
-    const std::optional<EntryPath> entry = name ? CheckEntryName(*name) : std::nullopt;
+    const bool fits = info.size_filename <= kNameBuffer;
+    const std::optional<EntryPath> entry = name && fits ? CheckEntryName(*name) : std::nullopt;
     if (!entry) return kUnzipDone;  // skipped: the rest still unpacks
     const std::string folder = entry->isFolder ? entry->path : entry->folder;
     if (!folder.empty() && !CreateFolder(target_ + "\\" + folder)) return kUnzipCreateFailed;
