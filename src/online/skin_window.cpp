@@ -112,11 +112,7 @@ void SkinWindow::Close() {
 void SkinWindow::OnCreated() {
   const HWND hwnd = form_.Hwnd();
   // 1: centred over the main window.
-  RECT main{};
-  if (setup_.mainWindow && GetWindowRect(setup_.mainWindow, &main)) {
-    form_.Left(main.left + (main.right - main.left - kWidth) / 2);
-    form_.Top(main.top + (main.bottom - main.top - kHeight) / 2);
-  }
+  form_.CentreOver(setup_.mainWindow);
   // 2: a fresh archive each time.
   DeleteFileAt(AnchorPath(kArchive));
   CreateFolder(AnchorPath("temp"));

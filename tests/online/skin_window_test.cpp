@@ -24,12 +24,13 @@
 #include "runtime/text.h"
 #include "runtime/ui_queue.h"
 #include "ui/controls/controls_startup.h"
-#include "ui/controls/label.h"
 #include "ui/draw/draw.h"
+#include "window_test_support.h"
 
 namespace voru {
 namespace {
 
+using testing_support::BoxTexts;
 using testing_support::MakeJpeg;
 using testing_support::PumpPending;
 using testing_support::PumpUntil;
@@ -39,15 +40,6 @@ using testing_support::ZipEntry;
 constexpr char kTime[] = "/Skindata%2Ftime.txt";
 constexpr char kZip[] = "/Skindata%2Fthumbnail.zip";
 constexpr char kDate[] = "2024-05-01 10:30";
-
-// The labels' captions of a message box, read from its host.
-std::vector<std::string> BoxTexts(HWND box) {
-  std::vector<std::string> texts;
-  if (const UiWindow* host = UiWindow::FromHwnd(box))
-    for (UiControl* c = host->Controls().First(); c; c = c->NextNode())
-      if (c->Kind() == kKindLabel) texts.push_back(static_cast<UiLabel*>(c)->Caption());
-  return texts;
-}
 
 bool Near(Argb a, Argb b, int tolerance = 12) {
   for (int shift = 0; shift < 24; shift += 8) {
@@ -168,10 +160,8 @@ class SkinWindowTest : public OnlineTest {
     const UiCanvas& base = mainHost_.BaseCanvas();
     return base.PixelAt(base.Width() / 2, base.Height() / 2);
   }
-  void SaveScreenshot(const char* name) {
-    CreateFolder(AnchorPath("screenshots"));
-    const std::wstring path = Widen(AnchorPath(std::string("screenshots\\") + name));
-    EXPECT_TRUE(SaveCanvasPng(window().host().ComposeCanvas(), path)) << name;
+  static void SaveScreenshot(const char* name) {
+    testing_support::SaveScreenshot(window().host(), name);
   }
 
   Form main_{800, 600, "岚舟桌面"};
