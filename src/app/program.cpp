@@ -5,6 +5,7 @@
 
 #include "data/config.h"
 #include "data/item_store.h"
+#include "online/skin_window.h"
 #include "online/update_window.h"
 #include "online/usage_report.h"
 #include "panel/hooks.h"
@@ -55,17 +56,32 @@ void FirstRun() {
   WriteDesktopShortcut("岚舟桌面", ProgramFolder() + "\\voru.exe", "", std::nullopt, 0, "", "");
 }
 
+// The program's icon, shown in the message boxes of its windows.
+HICON ProgramIcon() {
+  static const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129));
+  return icon;
+}
+
 // The update window borrows the main window (made by now) and the program's shared pictures.
 void SetUpUpdateWindow() {
-  static const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129));
   SetUpdateWindowSetup({.mainWindow = MainForm().Hwnd(),
                         .releaseDate = ReleaseDate,
                         .buttonSkin = DialogButtonImage.get(),
                         .messageFrame = MessageFrameImage.get(),
-                        .icon = icon});
+                        .icon = ProgramIcon()});
+}
+
+// The skin window borrows the main window, the dialogs' frame, and takes the new background.
+SkinWindowSetup SkinSetup() {
+  return {.mainWindow = MainForm().Hwnd(),
+          .frameSkin = DialogFrameImage.get(),
+          .messageFrame = MessageFrameImage.get(),
+          .icon = ProgramIcon(),
+          .replaceMainBackground = &ReplaceBackgroundImage};
 }
 
 void WireHooks() {
+  Hooks().skinWindow = [] { OpenSkinWindow(SkinSetup()); };
   Hooks().loadUpdateWindow = [] {
     SetUpUpdateWindow();
     LoadUpdateWindowHidden();

@@ -16,6 +16,7 @@
 #include "runtime/files.h"
 #include "runtime/system.h"
 #include "runtime/ui_queue.h"
+#include "shell/skin_picture.h"
 #include "ui/controls/button.h"
 #include "ui/core/control_events.h"
 #include "ui/core/title_bar_seam.h"
@@ -57,12 +58,6 @@ std::vector<std::uint8_t> FileBytes(const char* relative) {
   std::string bytes;
   if (!ReadWholeFile(AnchorPath(relative), &bytes)) return {};
   return {bytes.begin(), bytes.end()};
-}
-
-Argb OpaqueColour(std::uint32_t windowsColour) {
-  // A Windows colour is 0x00BBGGRR.
-  return 0xFF000000u | ((windowsColour & 0xFF) << 16) | (windowsColour & 0xFF00) |
-         ((windowsColour >> 16) & 0xFF);
 }
 
 int OnCaptionButton(HWND, int flag) {
@@ -124,13 +119,15 @@ void CreateMainWindow(Form& form) {
                SWP_NOZORDER | SWP_NOACTIVATE);
   // 3: menus.
   BuildMenus(p.mainMenu, p.itemMenu);
-  // 4, 5: the skin.
-  p.background = LoadImageFromFile(AnchorPath(config::BackgroundImage()));
+  // 4, 5: the skin. A stored picture that is missing or fails the checks gives way to the
+  // default one, and that to the colour alone; the stored key stays as it is.
+  p.background = LoadSkinPicture(config::BackgroundImage());
+  if (!p.background) p.background = LoadSkinPicture(config::kDefaultBackground);
   p.frame = LoadImageFromFile(AnchorPath("res\\MainWindowStyle.png"));
   UiAttachOptions skin;
   skin.frameMode = 0;
   skin.backImage = p.background.get();
-  skin.backColour = OpaqueColour(config::BackgroundColour());
+  skin.backColour = MakeArgb(config::BackgroundColour());
   skin.backMode = 0;
   skin.frameSkin = p.frame.get();
   skin.captionFlags = kCaptionFlags;
@@ -238,6 +235,12 @@ void DestroyMainWindowObjects() {
 
 UiWindow& MainHost() {
   return ThePanel().host;
+}
+UiImage ReplaceBackgroundImage(UiImage picture) {
+  Panel& p = ThePanel();
+  if (p.host.GetHwnd()) p.host.BackImage(picture.get());
+  std::swap(p.background, picture);
+  return picture;
 }
 UiCategoryList& CategoryStrip() {
   return ThePanel().strip;

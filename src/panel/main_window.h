@@ -18,6 +18,7 @@
 #include "ui/controls/icon_grid.h"
 #include "ui/controls/menu.h"
 #include "ui/core/window.h"
+#include "ui/draw/image.h"
 
 namespace voru {
 
@@ -35,6 +36,9 @@ void DestroyMainWindowObjects();
 
 // The panel's parts, for the model, the commands and the dialogs.
 UiWindow& MainHost();
+// Makes `picture` the panel's background (its host shows it at once) and hands back the one it
+// replaces, still alive: a window that borrowed it takes the new one before it is released.
+UiImage ReplaceBackgroundImage(UiImage picture);
 UiCategoryList& CategoryStrip();
 UiIconGrid& ItemGrid();
 UiMenu& MainMenu();

@@ -25,10 +25,12 @@
 #include "trusted_root.h"
 #include "ui/controls/controls_startup.h"
 #include "ui/draw/draw.h"
+#include "window_test_support.h"
 
 namespace voru {
 namespace {
 
+using testing_support::BoxTexts;
 using testing_support::PumpPending;
 using testing_support::PumpUntil;
 using testing_support::Route;
@@ -43,15 +45,6 @@ std::string Bytes(const char* path) {
   std::string bytes;
   EXPECT_TRUE(ReadWholeFile(path, &bytes)) << path;
   return bytes;
-}
-
-// The labels' captions of a message box, read from its host.
-std::vector<std::string> BoxTexts(HWND box) {
-  std::vector<std::string> texts;
-  if (const UiWindow* host = UiWindow::FromHwnd(box))
-    for (UiControl* c = host->Controls().First(); c; c = c->NextNode())
-      if (c->Kind() == kKindLabel) texts.push_back(static_cast<UiLabel*>(c)->Caption());
-  return texts;
 }
 
 class UpdateWindowTest : public OnlineTest {
@@ -129,10 +122,8 @@ class UpdateWindowTest : public OnlineTest {
     if (!ended) return ended;
     return PumpPending();
   }
-  void SaveScreenshot(const char* name) {
-    CreateFolder(AnchorPath("screenshots"));
-    const std::wstring path = Widen(AnchorPath(std::string("screenshots\\") + name));
-    EXPECT_TRUE(SaveCanvasPng(window().host().ComposeCanvas(), path)) << name;
+  static void SaveScreenshot(const char* name) {
+    testing_support::SaveScreenshot(window().host(), name);
   }
 
   Form main_{800, 600, "岚舟桌面"};
