@@ -16,6 +16,7 @@
 #include "runtime/form.h"
 #include "runtime/gbk_path.h"
 #include "runtime/handles.h"
+#include "runtime/stage_log.h"
 #include "runtime/system.h"
 #include "runtime/text.h"
 #include "runtime/ui_queue.h"
@@ -123,17 +124,22 @@ int StartRoutine(const std::vector<std::string>& args) {
   if (ActivateRunningInstance()) return 0;
   StartUsageReport();  // on its own worker: it never delays the main window
   FirstRun();
+  MarkStage("first run");
   ReleaseDate = TextToDate("2015年7月20日");
   LoadSharedValues();
+  MarkStage("shared pictures");
   WireHooks();
   LoadMainWindow();
+  MarkStage("form created");
   return 0;
 }
 
 int RunProgram() {
+  MarkStage("main");
   ComScope com;
   InitUiQueue();
   UiControlsStartup();
+  MarkStage("toolkit started");
   int code = StartRoutine(CommandLineArgs());
   RunMessageLoop();
   Teardown();
