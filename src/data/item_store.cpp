@@ -173,6 +173,13 @@ bool StoreHandle::ModifyItem(int item, const ItemRecord& changes) {
                          changes.webSite.c_str(), changes.remark.c_str()) == 1;
 }
 
+bool StoreHandle::ReplaceItem(int item, const ItemRecord& values) {
+  const IconArgument icon(values.icon);
+  return Replaceentry(handle_, item, values.name.c_str(), icon.get(), values.path.c_str(),
+                      values.commandLine.c_str(), values.webSite.c_str(),
+                      values.remark.c_str()) == 1;
+}
+
 bool StoreHandle::DeleteItem(int item) {
   return Deleteaformitem(handle_, item) == 1;
 }

@@ -92,6 +92,9 @@ class StoreHandle {
   int AddItem(const ItemRecord& item);  // position, 0 on failure
   // Empty texts and an empty icon keep the stored values; the kind is kept.
   bool ModifyItem(int item, const ItemRecord& changes);
+  // Stores name, path, command line, web site and remark exactly as given, empty included; an
+  // empty icon keeps the stored one; the kind and the shortcuts are kept.
+  bool ReplaceItem(int item, const ItemRecord& values);
   bool DeleteItem(int item);
 
  private:

@@ -276,6 +276,27 @@ int Modifyattribute(intptr_t handle, int item, const char* name, const uint8_t* 
   });
 }
 
+int Replaceentry(intptr_t handle, int item, const char* name, const uint8_t* icon, const char* path,
+                 const char* commandLine, const char* webSite, const char* remark) {
+  return Guarded<int>(0, [&] {
+    const auto store = StoreOf(handle);
+    std::string_view png;
+    if (!store || !IconArgument(icon, png)) return 0;
+    const std::string packedIcon = icon ? CompressIcon(png) : std::string();
+    return store->Replace(StoreKind::kList, item,
+                          [&](const Record& old) {
+                            const auto& f = old.fields;
+                            return MakeRecord(kListFormat,
+                                              {Text(name),
+                                               icon ? std::string_view(packedIcon) : f[kItemIcon],
+                                               Text(path), f[kItemKind], Text(commandLine),
+                                               f[kItemShortcuts], Text(webSite), Text(remark)});
+                          })
+               ? 1
+               : 0;
+  });
+}
+
 int Deleteaformitem(intptr_t handle, int item) {
   return Guarded<int>(0, [&] {
     const auto store = StoreOf(handle);

@@ -144,6 +144,12 @@ VORU_STORE_API int Joinentry(intptr_t handle, const char* name, const uint8_t* i
 VORU_STORE_API int Modifyattribute(intptr_t handle, int item, const char* name, const uint8_t* icon,
                                    const char* path, int reserved, const char* commandLine,
                                    const char* shortcuts, const char* webSite, const char* remark);
+// Replaces item `item` exactly: every text is stored as given, empty included (a cleared
+// command line stays cleared); a null icon keeps the stored one; the kind and the shortcuts are
+// kept. 1 on success, 0 on failure.
+VORU_STORE_API int Replaceentry(intptr_t handle, int item, const char* name, const uint8_t* icon,
+                                const char* path, const char* commandLine, const char* webSite,
+                                const char* remark);
 // Deletes an item; later ones move up one. 1 on success, 0 on failure.
 VORU_STORE_API int Deleteaformitem(intptr_t handle, int item);
 
