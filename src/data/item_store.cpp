@@ -91,6 +91,11 @@ bool StoreHandle::Close() {
   return CloseDatabase(std::exchange(handle_, 0)) == 1;
 }
 
+bool StoreHandle::CloseOrDiscard() {
+  if (handle_ <= 0) return false;
+  return CloseDatabaseOrDiscard(std::exchange(handle_, 0)) == 1;
+}
+
 int StoreHandle::Count() const {
   return GetdataMember(handle_);
 }

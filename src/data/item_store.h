@@ -63,6 +63,9 @@ class StoreHandle {
   // Closes the handle and writes what is unwritten; true only when everything changed is on
   // the disk (false when it was not open or the write failed).
   [[nodiscard]] bool Close();
+  // The same, but a failed write drops every unwritten change of the file instead of holding
+  // it: for a change the caller reports as failed, so that it never reaches the disk later.
+  [[nodiscard]] bool CloseOrDiscard();
 
   int Count() const;  // categories or items
 

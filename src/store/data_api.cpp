@@ -108,6 +108,10 @@ int CloseDatabase(intptr_t handle) {
   return Guarded<int>(0, [&] { return CloseStore(handle) ? 1 : 0; });
 }
 
+int CloseDatabaseOrDiscard(intptr_t handle) {
+  return Guarded<int>(0, [&] { return CloseStore(handle, true) ? 1 : 0; });
+}
+
 int FlushDatabases() {
   return Guarded<int>(0, [] { return WriteAllHeld() ? 1 : 0; });
 }

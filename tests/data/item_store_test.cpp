@@ -222,5 +222,27 @@ TEST(ItemStore, ChangesAFailedCloseKeptAreWrittenAtTheProgramsEnd) {
   EXPECT_EQ(ReadFileBytes(path), BuildListFile({{"one", "", "pone", 2}, {"two", "", "ptwo", 2}}));
 }
 
+TEST(ItemStore, ChangesWhoseCloseFailedAreDroppedWhenAskedTo) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("list.dat");
+  WriteList(path, {"one", "two"});
+  const std::string before = ReadFileBytes(path);
+  {
+    FailingWrites failing(path);
+    StoreHandle store = StoreHandle::Open(path);
+    EXPECT_TRUE(store.DeleteItem(1));
+    EXPECT_EQ(store.AddItem({"three", {}, "pthree", 2}), 2);
+    EXPECT_FALSE(store.CloseOrDiscard());
+    EXPECT_EQ(StoreHandle::Open(path).ItemName(1), "one") << "the store is back to the file";
+  }
+  EXPECT_TRUE(WriteHeldStoreChanges());
+  EXPECT_EQ(ReadFileBytes(path), before) << "nothing was held for later";
+  StoreHandle store = StoreHandle::Open(path);
+  EXPECT_EQ(store.ItemName(1), "one");
+  EXPECT_TRUE(store.DeleteItem(1));
+  EXPECT_TRUE(store.CloseOrDiscard());
+  EXPECT_EQ(ReadFileBytes(path), BuildListFile({{"two", "", "ptwo", 2}}));
+}
+
 }  // namespace
 }  // namespace voru
