@@ -290,11 +290,11 @@ int Replaceentry(intptr_t handle, int item, const char* name, const uint8_t* ico
     return store->Replace(StoreKind::kList, item,
                           [&](const Record& old) {
                             const auto& f = old.fields;
-                            return MakeRecord(kListFormat,
-                                              {Text(name),
-                                               icon ? std::string_view(packedIcon) : f[kItemIcon],
-                                               Text(path), f[kItemKind], Text(commandLine),
-                                               f[kItemShortcuts], Text(webSite), Text(remark)});
+                            return MakeRecord(
+                                kListFormat,
+                                {Text(name), icon ? std::string_view(packedIcon) : f[kItemIcon],
+                                 Text(path), f[kItemKind], Text(commandLine), f[kItemShortcuts],
+                                 Text(webSite), Text(remark)});
                           })
                ? 1
                : 0;

@@ -270,8 +270,8 @@ TEST_F(StoreApiTest, ReplaceentryStoresTextsExactlyAndKeepsKindAndShortcuts) {
     ScratchFolder scratch;
     const std::string path = scratch.Path("list.dat");
     const intptr_t h = ListWithThree(path);
-    ASSERT_EQ(Replaceentry(h, 1, c.given[0], c.newIcon ? icon2() : nullptr, c.given[1],
-                           c.given[2], c.given[3], c.given[4]),
+    ASSERT_EQ(Replaceentry(h, 1, c.given[0], c.newIcon ? icon2() : nullptr, c.given[1], c.given[2],
+                           c.given[3], c.given[4]),
               1);
     ASSERT_EQ(CloseDatabase(h), 1);
     const intptr_t again = OpenDatabase(path.c_str());
