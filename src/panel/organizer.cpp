@@ -5,6 +5,7 @@
 #include "panel/main_window.h"
 #include "panel/shared_values.h"
 #include "panel/web_frame.h"
+#include "ui/draw/embedded_pictures.h"
 
 namespace voru {
 
@@ -17,7 +18,8 @@ UiWindow& OrganizerHost() {
 }
 
 Gdiplus::GpImage* DialogButtonSkin() {
-  return DialogButtonImage.get();
+  // Without the skin's picture the toolkit's own push button serves.
+  return DialogButtonImage ? DialogButtonImage.get() : EmbeddedPicture(Picture::kTextButton);
 }
 
 Gdiplus::GpImage* DialogFrameSkin() {

@@ -24,9 +24,10 @@ namespace voru {
 // The main window (null while it is not loaded) and its host.
 HWND OrganizerWindow();
 UiWindow& OrganizerHost();
-// The shared pictures, null when their file is missing.
-Gdiplus::GpImage* DialogButtonSkin();  // "res\button (3).png"
-Gdiplus::GpImage* DialogFrameSkin();   // "res\SkinWindowStyle.png"
+// The shared pictures: "res\button (3).png", else the toolkit's own push button; and
+// "res\SkinWindowStyle.png", null when missing (the toolkit's frame then).
+Gdiplus::GpImage* DialogButtonSkin();
+Gdiplus::GpImage* DialogFrameSkin();
 
 // The shown category's position (0 none) and the grid's selected item (0 none) with its caption.
 int ShownCategory();
