@@ -129,7 +129,11 @@ TEST_F(CategoryWindowTest, AnAddressTypedBeforeSwitchingBackIsNoListName) {
   PasteInto(CategoryHwnd(), window.addressBox(), "..\\..\\x");
   ChooseType(1);
   EXPECT_TRUE(window.addressBox().IsDisabled());
-  ClickButton(window.addButton());
+  {
+    BoxAnswerer answerer(BoxAnswerer::Click("确认"));
+    ClickButton(window.addButton());
+    EXPECT_EQ(answerer.Boxes(), 0) << "the add was refused";
+  }
   ASSERT_EQ(StoredCategories().size(), 1u);
   EXPECT_EQ(StoredCategories()[0].pageType, 0);
   EXPECT_TRUE(IsDrawnListName(StoredCategories()[0].listText)) << StoredCategories()[0].listText;

@@ -161,7 +161,11 @@ TEST_F(DetailsWindowTest, OnlyTheBoundItemIsWritten) {
   ASSERT_TRUE(LoadSettles());
   const std::string other = FileBytes(AnchorPath("data\\c2.dat"));
   PasteInto(Hwnd(), Window().remarkBox(), "新备注");
-  ClickOk();
+  {
+    BoxAnswerer answerer(BoxAnswerer::Click("确认"));
+    ClickOk();
+    EXPECT_EQ(answerer.Boxes(), 0);
+  }
   ASSERT_TRUE(Closes());
   EXPECT_EQ(Stored(1).remark, "新备注");
   EXPECT_EQ(Stored(2).remark, "");
