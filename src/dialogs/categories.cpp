@@ -2,9 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
-#include <unordered_set>
+#include <vector>
 
 #include "data/item_lists.h"
 #include "data/item_store.h"
@@ -73,16 +74,26 @@ std::string DefaultCategoryIconPath() {
 }
 
 std::optional<std::string> NewRecordName(const StoreHandle& header) {
-  std::unordered_set<std::string> taken;
+  // Every field is read once; a drawn name is compared with them without making lower-case
+  // copies, since nearly every field differs in length or in its first bytes.
   const int count = header.Count();
+  std::vector<std::string> taken;
   taken.reserve(static_cast<size_t>(count));
-  for (int c = 1; c <= count; ++c) taken.insert(AsciiLower(header.ListText(c)));
+  for (int c = 1; c <= count; ++c) taken.push_back(header.ListText(c));
+  const auto same = [](std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+             return (x >= 'A' && x <= 'Z' ? x + 32 : x) == (y >= 'A' && y <= 'Z' ? y + 32 : y);
+           });
+  };
   std::uniform_int_distribution<unsigned> digits(0, 99'999'999);
   for (int draw = 0; draw < kNameDraws; ++draw) {
     char name[16];
     std::snprintf(name, sizeof name, "%08u", digits(Generator()));
     const std::string file = std::string(name) + ".dat";
-    if (!taken.contains(file) && !FileExists(AnchorPath("data\\" + file))) return name;
+    if (std::any_of(taken.begin(), taken.end(),
+                    [&](const std::string& t) { return same(t, file); }))
+      continue;
+    if (!FileExists(AnchorPath("data\\" + file))) return name;
   }
   return std::nullopt;
 }

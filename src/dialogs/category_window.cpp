@@ -101,7 +101,7 @@ void CategoryWindow::OnCreated() {
   label(iconLabel_, "标签_图标", 140, "图标:");
   icon_.CreateEdit(hwnd, "编辑框_图标", 60, 140, 200, 25, "", style, box);
   browse_.Create(hwnd, kBrowseName, 260, 140, 35, 25, "...", {}, std::nullopt, false,
-                 DialogButtonSkin(), "", style, false);
+                 DialogButtonSkin(), "", DialogButtonStyle(), false);
 }
 
 void CategoryWindow::OnWillBeDestroyed() {
@@ -115,7 +115,7 @@ void CategoryWindow::OnWillBeDestroyed() {
 
 void CategoryWindow::MakeButton(UiButton& button, const char* name, int x) {
   button.Create(form_.Hwnd(), name, x, kHeight - 55, 100, 30, name, {}, std::nullopt, false,
-                DialogButtonSkin(), "", DefaultTextStyle(), false);
+                DialogButtonSkin(), "", DialogButtonStyle(), false);
 }
 
 void CategoryWindow::MakeButtons(Mode mode) {

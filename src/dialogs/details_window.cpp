@@ -128,9 +128,9 @@ void DetailsWindow::OnCreated() {
   box(remark_, "备注_编辑", 250, 80, remarkRead_, true);
   const UiSize client = host_.ClientSize();
   ok_.Create(hwnd, "按钮_确认", 30, 350, 90, 30, "确认", {}, std::nullopt, false,
-             DialogButtonSkin(), "", style, false);
+             DialogButtonSkin(), "", DialogButtonStyle(), false);
   cancel_.Create(hwnd, "按钮_取消", client.width - 120, 350, 90, 30, "取消", {}, std::nullopt,
-                 false, DialogButtonSkin(), "", style, false);
+                 false, DialogButtonSkin(), "", DialogButtonStyle(), false);
   host_.CancelButton(&cancel_);
 
   picture_.BindEvent(kEventLButtonDown, [this](UiControl*, std::intptr_t, std::intptr_t) {

@@ -22,6 +22,10 @@ Gdiplus::GpImage* DialogButtonSkin() {
   return DialogButtonImage ? DialogButtonImage.get() : EmbeddedPicture(Picture::kTextButton);
 }
 
+TextStyle DialogButtonStyle() {
+  return DialogButtonImage ? PlainTextStyle(14, 0xFFFFFFFF) : DefaultTextStyle();
+}
+
 Gdiplus::GpImage* DialogFrameSkin() {
   return DialogFrameImage.get();
 }

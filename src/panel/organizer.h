@@ -18,6 +18,7 @@
 #include "panel/panel_message.h"
 #include "ui/core/window.h"
 #include "ui/draw/gdiplus_handles.h"
+#include "ui/draw/text_style.h"
 
 namespace voru {
 
@@ -28,6 +29,8 @@ UiWindow& OrganizerHost();
 // "res\SkinWindowStyle.png", null when missing (the toolkit's frame then).
 Gdiplus::GpImage* DialogButtonSkin();
 Gdiplus::GpImage* DialogFrameSkin();
+// The captions on DialogButtonSkin: white on the skin's blue, the default style on the toolkit's.
+TextStyle DialogButtonStyle();
 
 // The shown category's position (0 none) and the grid's selected item (0 none) with its caption.
 int ShownCategory();
