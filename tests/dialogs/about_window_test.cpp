@@ -73,18 +73,7 @@ TEST_F(AboutWindowTest, TheTextIsCopiedButNeverChangedAndTheCloseButtonEndsIt) {
     SendKey(hwnd, 'C', true);
     copied = ClipboardText();
     // The title bar's close button ends the modal window.
-    const auto* bar = dynamic_cast<const UiTitleBar*>(about.host().TitleBar());
-    ASSERT_NE(bar, nullptr);
-    for (const UiTitleBar::CaptionButton& b : bar->Buttons()) {
-      if (b.flag != kCaptionClose) continue;
-      const UiPoint o = bar->HostOrigin();
-      const LPARAM at =
-          MAKELPARAM(o.x + b.rect.x + b.rect.width / 2, o.y + b.rect.y + b.rect.height / 2);
-      PostMessageW(hwnd, WM_MOUSEMOVE, 0, at);
-      PostMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-      PostMessageW(hwnd, WM_LBUTTONUP, 0, at);
-      ran = true;
-    }
+    ran = PostCloseButtonClick(about.host());
   };
   const UINT_PTR timer = SetTimer(nullptr, 0, 20, &RunAboutScript);
   OnMainMenuCommand(1, [] {

@@ -129,17 +129,7 @@ TEST_F(DetailsWindowTest, CancelAndTheCloseButtonStoreNothing) {
     ASSERT_FALSE(Window().NewIcon().empty());
     PasteInto(Hwnd(), Window().nameBox(), "不存");
     if (closeButton) {
-      const auto* bar = dynamic_cast<const UiTitleBar*>(Window().host().TitleBar());
-      ASSERT_NE(bar, nullptr);
-      for (const UiTitleBar::CaptionButton& b : bar->Buttons()) {
-        if (b.flag != kCaptionClose) continue;
-        const UiPoint o = bar->HostOrigin();
-        const LPARAM at =
-            MAKELPARAM(o.x + b.rect.x + b.rect.width / 2, o.y + b.rect.y + b.rect.height / 2);
-        SendMessageW(Hwnd(), WM_MOUSEMOVE, 0, at);
-        SendMessageW(Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageW(Hwnd(), WM_LBUTTONUP, 0, at);
-      }
+      ASSERT_TRUE(PostCloseButtonClick(Window().host()));
     } else {
       ClickControl(Hwnd(), Window().cancelButton());
     }

@@ -41,6 +41,24 @@ inline void ClickControl(HWND window, const UiControl& control) {
   SendMessageW(window, WM_LBUTTONUP, 0, at);
 }
 
+// A click on the close button of a host's title bar, posted, so that it also ends a modal
+// window from inside its loop. False when the bar has no close button.
+inline bool PostCloseButtonClick(UiWindow& host) {
+  const auto* bar = dynamic_cast<const UiTitleBar*>(host.TitleBar());
+  if (!bar) return false;
+  for (const UiTitleBar::CaptionButton& b : bar->Buttons()) {
+    if (b.flag != kCaptionClose) continue;
+    const UiPoint o = bar->HostOrigin();
+    const LPARAM at =
+        MAKELPARAM(o.x + b.rect.x + b.rect.width / 2, o.y + b.rect.y + b.rect.height / 2);
+    PostMessageW(host.GetHwnd(), WM_MOUSEMOVE, 0, at);
+    PostMessageW(host.GetHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(host.GetHwnd(), WM_LBUTTONUP, 0, at);
+    return true;
+  }
+  return false;
+}
+
 inline void SendKey(HWND window, int key, bool ctrl = false) {
   SetKey(VK_CONTROL, ctrl);
   SendMessageW(window, WM_KEYDOWN, static_cast<WPARAM>(key), 1);
