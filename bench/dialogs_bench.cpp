@@ -4,6 +4,8 @@
 // - opening each window (from the call to its first present on the screen), against the same
 //   form with only its host attached.
 // It runs the panel inside the benchmark, in its own program folder (bin/dialogs_bench).
+// `--show category|details|about` instead opens the panel with that window over it and keeps
+// them on screen for twenty seconds, for a screenshot of the virtual display.
 #include <windows.h>
 
 #include <algorithm>
@@ -38,6 +40,7 @@ namespace {
 
 constexpr int kCategories = 2000;
 constexpr int kRuns = 15;
+double showUntil = 0;
 
 void PumpPending() {
   MSG msg;
@@ -99,7 +102,8 @@ double BareTime(int width, int height, const UiAttachOptions& options) {
   return t;
 }
 
-void Windows() {
+// The panel on one category with an item, that item selected.
+void OpenPanel() {
   // One category with a few items, so the details window has an item to show.
   DeleteFolder(AnchorPath("data"));
   CreateFolder(AnchorPath("data"));
@@ -114,11 +118,15 @@ void Windows() {
   }
   config::SetSelectedCategory(1);
   LoadMainWindow();
-  for (int i = 0; i < 200 && (CategoryStrip().Count() == 0 || ItemGrid().Count() == 0); ++i) {
+  for (int i = 0; i < 2000 && (CategoryStrip().Count() == 0 || ItemGrid().Count() == 0); ++i) {
     PumpPending();
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);  // the panel's own load
   }
   ItemGrid().Selected(1);
+}
+
+void Windows() {
+  OpenPanel();
 
   UiAttachOptions frameOnly;
   frameOnly.frameMode = 2;
@@ -182,12 +190,44 @@ void Windows() {
   PumpPending();
 }
 
+// Keeps the panel and a window on screen for twenty seconds.
+void Show(const std::string& which) {
+  LoadSharedValues();
+  OpenPanel();
+  const double until = Now() + 20;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+    if (Now() > showUntil) {
+      TheAboutWindow().Close();
+      PostQuitMessage(0);
+    }
+  });
+  showUntil = until;
+  if (which == "category") {
+    OpenCategoryWindow(CategoryWindow::Mode::kEdit);
+  } else if (which == "details") {
+    TheDetailsWindow().Open();
+  } else if (which == "about") {
+    OpenAboutWindow();  // modal: returns when the timer closes it
+  }
+  MSG msg;
+  while (Now() < until && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  KillTimer(nullptr, timer);
+  ReleaseSharedValues();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   ComScope com;
   InitUiQueue();
   UiControlsStartup();
+  if (argc == 3 && std::string(argv[1]) == "--show") {
+    Show(argv[2]);
+    return 0;
+  }
   DeleteFolder(AnchorPath("data"));
   CreateFolder(AnchorPath("data"));
   RecordNames();
