@@ -35,6 +35,18 @@ The organizer panel's pictures:
                                 program loads
     Icon/filemanager_hover.png  the default category icon, 20 x 20: a folder with a small label
 
+The dialogs' pictures:
+
+    SkinWindowStyle.png         the frame of the dialogs drawn with the panel's background (the
+                                About and settings windows): the panel's frame with a pale title
+                                band
+    00178[63x22x8BPP].png       the item details window's frame: the same geometry with a deeper
+                                blue title band (the name is the program's)
+    00892[31x53x8BPP].png       the category window's frame: the same border and shadow round a
+                                light panel, without a title area (the window has no title bar)
+    button (3).png              the dialogs' push button, 5 nine-patch frames: normal, hovered,
+                                pressed, disabled, focused; a blue body for white captions
+
 The update window's pictures:
 
     SkinWindowStyle1.png        its frame: the panel's frame with a light-blue title band
@@ -245,9 +257,11 @@ FRAME_SIZE = (2 * FRAME_MARGINS[0] + 30, 2 * (FRAME_MARGINS[1] + TITLE_HEIGHT + 
 FRAME_EXPECTED = ((13, 13, 12, 14), (14, 14, 13, 15), (13, 13))
 
 
-def window_style(title_band=None):
+def window_style(title_band=None, title=True, panel=None):
     """A skinned window's frame; `title_band` (top and bottom colours) tints the title area of
-    a dialog, the panel's own frame leaves it clear over its background."""
+    a dialog, the panel's own frame leaves it clear over its background. Without `title` the
+    frame has no title area; `panel` (top and bottom colours) fills the inside of a window
+    that draws no background of its own."""
     ml, mt, mr, mb = FRAME_MARGINS
     w, h = FRAME_SIZE
     x0, y0, x1, y1 = ml, mt, w - 2 - mr, h - 2 - mb     # the border's outer edges, logical
@@ -265,12 +279,17 @@ def window_style(title_band=None):
 
         def sheen(_x, y):
             return 0.42 - 0.24 * (y - y0 - 1) / TITLE_HEIGHT
-        if title_band:
+        if panel:
+            dp.fill(img, inner, dp.vertical([(y0 + 1, panel[0]), (y1 - 1, panel[1])]))
+        if not title:
+            pass
+        elif title_band:
             dp.fill(img, title, dp.vertical([(y0 + 1, title_band[0]),
                                              (y0 + 1 + TITLE_HEIGHT, title_band[1])]), 0.55)
-        dp.fill(img, title, dp.WHITE, sheen)
-        dp.fill(img, lambda x, y: inner(x, y) and y0 + 1 + TITLE_HEIGHT <= y
-                < y0 + 2 + TITLE_HEIGHT, dp.BORDER, 0.45)
+        if title:
+            dp.fill(img, title, dp.WHITE, sheen)
+            dp.fill(img, lambda x, y: inner(x, y) and y0 + 1 + TITLE_HEIGHT <= y
+                    < y0 + 2 + TITLE_HEIGHT, dp.BORDER, 0.45)
         # a white inner edge lifts the border line off the background
         dp.fill(img, dp.ring(inner, dp.round_rect(x0 + 2, y0 + 2, x1 - 2, y1 - 2,
                                                   FRAME_RADIUS - 2)), dp.WHITE, 0.35)
@@ -292,6 +311,47 @@ def update_window_style():
     # The update window's frame: the panel's geometry (the host finds the same insets and
     # corners), with a light-blue title band that marks it as a dialog over the background.
     return window_style(((236, 245, 255), (200, 224, 250)))
+
+
+def dialog_window_style():
+    return window_style(((244, 249, 255), (214, 232, 252)))
+
+
+def details_window_style():
+    return window_style(((226, 240, 255), (168, 204, 244)))
+
+
+def category_window_style():
+    return window_style(title=False, panel=((250, 252, 255), (232, 241, 252)))
+
+
+def dialog_button():
+    """The dialogs' push button: a blue body under a white caption."""
+    def focus_ring(img):
+        dp.fill(img, dp.ring(dp.round_rect(1.5, 1.5, img.w - 1.5, 20.5, 2.5),
+                             dp.round_rect(2.5, 2.5, img.w - 2.5, 19.5, 1.5)), dp.WHITE, 0.7)
+
+    def focused(w, top, middle, bottom, border):
+        body = dp.button_frame(w, top, middle, bottom, border)
+
+        def draw(img):
+            body(img)
+            focus_ring(img)
+        return draw
+    blue = ((112, 172, 236), (72, 140, 220), (54, 120, 204), (40, 96, 170))
+    return dp.strip([
+        dp.nine(13, 24, [5, 7], [9, 13], dp.button_frame(13, *blue)),
+        dp.nine(13, 24, [5, 7], [9, 13],
+                dp.button_frame(13, (140, 194, 246), (98, 162, 232), (76, 142, 222),
+                                (48, 108, 184))),
+        dp.nine(13, 24, [5, 7], [9, 13],
+                dp.button_frame(13, (44, 104, 180), (54, 118, 198), (70, 134, 212),
+                                (32, 80, 150))),
+        dp.nine(13, 24, [5, 7], [9, 13],
+                dp.button_frame(13, (200, 206, 214), (186, 193, 203), (176, 183, 194),
+                                (160, 166, 176))),
+        dp.nine(13, 24, [5, 7], [9, 13], focused(13, *blue)),
+    ])
 
 
 # The update window's spinner: SPINNER_DOTS dots round a circle, one frame per step; the head
@@ -635,6 +695,10 @@ PANEL_PICTURES = [
     ("Meun/Right menu-001.png", menu_icon(desktop_shortcut_icon), (18, 18), 1),
     ("Icon/filemanager_hover.png", category_icon, (20, 20), 1),
     ("SkinWindowStyle1.png", update_window_style, FRAME_SIZE, 1),
+    ("SkinWindowStyle.png", dialog_window_style, FRAME_SIZE, 1),
+    ("00178[63x22x8BPP].png", details_window_style, FRAME_SIZE, 1),
+    ("00892[31x53x8BPP].png", category_window_style, FRAME_SIZE, 1),
+    ("button (3).png", dialog_button, (69, 24), 5),
     ("bkg.png", background, BACKGROUND_SIZE, 1),
 ] + [(f"RLogin/floatpanel.acc.{n}.png",
       (lambda step: lambda: dp.plain(SPINNER_SIZE, SPINNER_SIZE, spinner_frame(step)))(n - 1),

@@ -5,6 +5,9 @@
 
 #include "data/config.h"
 #include "data/item_store.h"
+#include "dialogs/about_window.h"
+#include "dialogs/category_window.h"
+#include "dialogs/details_window.h"
 #include "online/skin_window.h"
 #include "online/update_window.h"
 #include "online/usage_report.h"
@@ -83,6 +86,11 @@ SkinWindowSetup SkinSetup() {
 
 void WireHooks() {
   Hooks().skinWindow = [] { OpenSkinWindow(SkinSetup()); };
+  Hooks().addCategory = [] { OpenCategoryWindow(CategoryWindow::Mode::kNew); };
+  Hooks().editCategory = [] { OpenCategoryWindow(CategoryWindow::Mode::kEdit); };
+  Hooks().closeCategoryWindow = &CloseCategoryWindow;
+  Hooks().itemDetails = &OpenDetailsWindow;
+  Hooks().about = &OpenAboutWindow;
   Hooks().loadUpdateWindow = [] {
     SetUpUpdateWindow();
     LoadUpdateWindowHidden();
@@ -94,6 +102,9 @@ void WireHooks() {
 }
 
 void Teardown() {
+  TheDetailsWindow().Close();
+  CloseCategoryWindow();
+  TheAboutWindow().Close();
   DestroyMainWindowObjects();
   // Store changes whose closing write failed are still held in memory: last chance to write.
   WriteHeldStoreChanges();
