@@ -88,6 +88,8 @@ void SetThumbnailTime(const std::string& time);
 int64_t WebBrowserProcessId();  // Webpid, 0..0xFFFFFFFF
 HWND WebBrowserWindow();        // Webhwnd
 void SetWebBrowserKeys(DWORD processId, HWND window);
+// Fallback: "yes" makes the web browser program show its own fallback instead of the page.
+bool WebBrowserFallback();
 
 // The per-user record file: UserAppDataFolder() + "\Vexora\config.ini", section record,
 // key log; "0000" once the first run has been done. Tests redirect the folder with

@@ -290,6 +290,22 @@ TEST_F(PanelWebFrame, KeysNamingAnotherProcessesWindowAreNeverTaken) {
   }
 }
 
+// The real web browser program, found by default in the program folder: here the system's web
+// control shows nothing, so the adopted window shows the program's own fallback.
+TEST_F(PanelWebFrame, TheRealWebBrowserProgramIsAdoptedByDefault) {
+  TheWebFrame().SetHelper("");
+  OpenOnWebCategory("http://example.com/页面");
+  EXPECT_EQ(TheWebFrame().Helper(), ProgramFolder() + "\\WebBrowser.exe");
+  ASSERT_TRUE(Shows());
+  ExpectFilled();
+  wchar_t name[64] = {};
+  GetClassNameW(TheWebFrame().Adopted(), name, 64);
+  EXPECT_STREQ(name, L"VoruWebBrowser");
+  const UniqueHandle helper = Watch(TheWebFrame().HelperId());
+  CloseWebFrame();
+  EXPECT_TRUE(Ends(helper));
+}
+
 TEST_F(PanelWebFrame, AMissingHelperIsSaidInTheFrame) {
   TheWebFrame().SetHelper(ProgramFolder() + "\\没有这个程序.exe");
   OpenOnWebCategory("page");
