@@ -198,7 +198,10 @@ TEST_F(WebBrowserProgram, WritesItsKeysAndEndsWhenItsFrameIsDestroyed) {
                                  std::to_string(reinterpret_cast<std::uintptr_t>(frame)));
   ASSERT_TRUE(started);
   ASSERT_TRUE(PumpUntil(
-      [&] { return IniRead(Config(), "WebBrowser", "Webpid") == std::to_string(started.id); },
+      [&] {
+        return IniRead(Config(), "WebBrowser", "Webpid") == std::to_string(started.id) &&
+               IniRead(Config(), "WebBrowser", "Webhwnd", "0") != "0";
+      },
       "the program's keys"));
   const HWND window = reinterpret_cast<HWND>(
       static_cast<intptr_t>(std::stoll(IniRead(Config(), "WebBrowser", "Webhwnd", "0"))));
