@@ -20,7 +20,9 @@
 #include "runtime/text.h"
 #include "runtime/ui_queue.h"
 #include "test_server.h"
+#include "trusted_root.h"
 #include "ui/controls/controls_startup.h"
+#include "ui/draw/png_writer.h"
 
 namespace voru::downloader {
 namespace {
@@ -132,6 +134,21 @@ class Downloader : public testing::Test {
   TestServer server_;
 };
 
+// A downloader window for an address of the test server, with the runner injected: what would
+// have run, and the exit code once the window is gone.
+struct DrivenWindow {
+  explicit DrivenWindow(const DownloadOrder& order)
+      : window(order, [this](const std::string& path) {
+          ran.push_back(path);
+          return true;
+        }) {
+    window.onEnded = [this](int code) { ended = code; };
+  }
+  std::vector<std::string> ran;
+  int ended = -1;
+  DownloaderWindow window;
+};
+
 // Every way a download ends in the window, with what would have run.
 TEST_F(Downloader, TheWindowEndsEachDownloadAsItShould) {
   const std::string program = Program(200000);
@@ -156,15 +173,12 @@ TEST_F(Downloader, TheWindowEndsEachDownloadAsItShould) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<std::string> ran;
     const std::optional<DownloadOrder> order = ParseDownloadOrder({server_.Url(c.address), "工具"});
     ASSERT_TRUE(order);
-    DownloaderWindow window(*order, [&](const std::string& path) {
-      ran.push_back(path);
-      return true;
-    });
-    int ended = -1;
-    window.onEnded = [&](int code) { ended = code; };
+    DrivenWindow driven(*order);
+    DownloaderWindow& window = driven.window;
+    const std::vector<std::string>& ran = driven.ran;
+    const int& ended = driven.ended;
     ASSERT_TRUE(window.Open());
     ASSERT_TRUE(Settles(window));
     EXPECT_EQ(window.CurrentStage(), c.stage);
@@ -194,13 +208,10 @@ TEST_F(Downloader, RetryResumesADroppedDownloadWithARange) {
   const std::optional<DownloadOrder> order =
       ParseDownloadOrder({server_.Url("/r/app.exe#sha256=" + Sha256OfText(program)), "应用"});
   ASSERT_TRUE(order);
-  std::vector<std::string> ran;
-  DownloaderWindow window(*order, [&](const std::string& path) {
-    ran.push_back(path);
-    return true;
-  });
-  int ended = -1;
-  window.onEnded = [&](int code) { ended = code; };
+  DrivenWindow driven(*order);
+  DownloaderWindow& window = driven.window;
+  const std::vector<std::string>& ran = driven.ran;
+  const int& ended = driven.ended;
   ASSERT_TRUE(window.Open());
   ASSERT_TRUE(Settles(window));
   ASSERT_EQ(window.CurrentStage(), DownloaderWindow::Stage::kFailed);
@@ -218,9 +229,10 @@ TEST_F(Downloader, RetryResumesADroppedDownloadWithARange) {
 TEST_F(Downloader, CancelEndsWithCode2AndShowsProgressMeanwhile) {
   server_.Serve("/s/big.exe", Route{.body = Program(100000), .stall = true});
   const std::optional<DownloadOrder> order = ParseDownloadOrder({server_.Url("/s/big.exe"), "大"});
-  DownloaderWindow window(*order, [](const std::string&) { return true; });
-  int ended = -1;
-  window.onEnded = [&](int code) { ended = code; };
+  ASSERT_TRUE(order);
+  DrivenWindow driven(*order);
+  DownloaderWindow& window = driven.window;
+  const int& ended = driven.ended;
   ASSERT_TRUE(window.Open());
   wchar_t caption[64] = {};
   GetWindowTextW(window.Hwnd(), caption, 64);
@@ -231,7 +243,38 @@ TEST_F(Downloader, CancelEndsWithCode2AndShowsProgressMeanwhile) {
   Click(window, window.CancelButton());
   EXPECT_TRUE(PumpUntil([&] { return ended >= 0; }, "the window to close"));
   EXPECT_EQ(ended, 2);
+  EXPECT_TRUE(driven.ran.empty());
   server_.Release();
+}
+
+// Half-way through a large download: the bar, the size against the total, and "取消"; the
+// picture is saved into bin\screenshots for people to look at.
+TEST_F(Downloader, MidWayTheWindowShowsTheShareDone) {
+  constexpr std::uint64_t kTotal = std::uint64_t{256} << 20;
+  server_.Serve("/m/big.exe", Route{.body = Program(1000),
+                                    .headers = {"Content-Length: " + std::to_string(kTotal)},
+                                    .sendLength = false,
+                                    .endless = true});
+  const std::optional<DownloadOrder> order =
+      ParseDownloadOrder({server_.Url("/m/big.exe"), "大工具"});
+  ASSERT_TRUE(order);
+  DrivenWindow driven(*order);
+  ASSERT_TRUE(driven.window.Open());
+  ASSERT_TRUE(PumpUntil([&] { return driven.window.Progress().Value() >= 20; }, "a fifth done"));
+  const int done = driven.window.Progress().Value();
+  EXPECT_LT(done, 100);
+  EXPECT_NE(driven.window.SizeLabel().Caption().find(" MB / 256.0 MB"), std::string::npos)
+      << driven.window.SizeLabel().Caption();
+  EXPECT_TRUE(driven.window.CancelButton().Visible());
+  EXPECT_FALSE(driven.window.RetryButton().Visible());
+  driven.window.Host().PresentAll();  // the picture of this very moment
+  CreateFolder(AnchorPath("screenshots"));
+  EXPECT_TRUE(SaveCanvasPng(driven.window.Host().ComposeCanvas(),
+                            Widen(AnchorPath("screenshots\\downloader_mid_way.png"))));
+  Click(driven.window, driven.window.CancelButton());
+  EXPECT_TRUE(PumpUntil([&] { return driven.ended >= 0; }, "the window to close"));
+  EXPECT_EQ(driven.ended, 2);
+  EXPECT_TRUE(driven.ran.empty());
 }
 
 // The real program, as the organizer starts it.
@@ -249,6 +292,12 @@ class DownloaderProgram : public Downloader {
     const std::string line = JoinCommandLine("x", arguments);
     return line.substr(4);  // without the program
   }
+  // The test installer as signed at build time; it writes "<its own path>.ran" when it runs.
+  static std::string Signed() {
+    std::string bytes;
+    EXPECT_TRUE(ReadWholeFile(kSigned, &bytes)) << "the signed test installer was not built";
+    return bytes;
+  }
 };
 
 TEST_F(DownloaderProgram, ABadCommandLineEndsWithCode3AndFetchesNothing) {
@@ -258,6 +307,58 @@ TEST_F(DownloaderProgram, ABadCommandLineEndsWithCode3AndFetchesNothing) {
     EXPECT_EQ(ExitCode(StartProcess(Exe(), arguments)), 3u);
   }
   EXPECT_TRUE(server_.Requests().empty());
+}
+
+// The signed test installer, fetched and run as the organizer starts the downloader: a name with
+// blanks and quotes goes through the organizer's quoting, the signature is checked against the
+// test authority, the installer writes its marker and the downloader ends with code 0.
+TEST_F(DownloaderProgram, ASignedInstallerIsFetchedRunAndTheProgramEnds) {
+  if (const std::string reason = SigningSkipped(); !reason.empty()) GTEST_SKIP() << reason;
+  TrustedRoot root;
+  ASSERT_TRUE(root) << "the test authority could not be added to the machine's root store";
+  server_.Serve("/e/setup.exe", Route{.body = Signed()});
+  const StartedProcess run =
+      StartProcess(Exe(), Arguments({server_.Url("/e/setup.exe"), "好 软件 \"2\" \\ 末"}));
+  ASSERT_TRUE(run);
+  EXPECT_EQ(ExitCode(run), 0u);
+  EXPECT_TRUE(PumpUntil([] { return InDownloads("setup.exe.ran"); }, "the installer's marker",
+                        kExitBoundMs));
+  EXPECT_TRUE(InDownloads("setup.exe"));
+  EXPECT_FALSE(InDownloads("setup.exe.part"));
+}
+
+// A hostile last segment or display name: the file still lands in temp\downloads under a safe
+// name (the kind's extension added), runs from there, and nothing is written beside it.
+TEST_F(DownloaderProgram, AHostileSegmentOrNameKeepsTheFileInsideTheDownloads) {
+  if (const std::string reason = SigningSkipped(); !reason.empty()) GTEST_SKIP() << reason;
+  const std::string installer = Signed();
+  const std::string hash = "#sha256=" + Sha256OfText(installer);
+  server_.Serve("/h/CON", Route{.body = installer});
+  server_.Serve("/h/x.", Route{.body = installer});
+  const struct {
+    const char* segment;
+    const char* name;
+    const char* file;
+  } cases[] = {
+      {"/h/CON", "..\\..\\evil", "_.._evil.exe"},
+      {"/h/x.", "C:\\Windows\\evil", "C__Windows_evil.exe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const StartedProcess run =
+        StartProcess(Exe(), Arguments({server_.Url(std::string(c.segment) + hash), c.name}));
+    ASSERT_TRUE(run);
+    EXPECT_EQ(ExitCode(run), 0u);
+    const std::string marker = std::string(c.file) + ".ran";
+    EXPECT_TRUE(
+        PumpUntil([&] { return InDownloads(marker); }, "the installer's marker", kExitBoundMs));
+    EXPECT_TRUE(InDownloads(c.file));
+    for (const char* outside : {"evil.exe", "..\\evil.exe", "..\\..\\evil.exe", "temp\\evil.exe"})
+      EXPECT_FALSE(FileExists(AnchorPath(outside))) << outside;
+    DeleteFolder(AnchorPath("temp\\downloads"));
+  }
+  EXPECT_EQ(server_.CountFor("/h/CON"), 1u);
+  EXPECT_EQ(server_.CountFor("/h/x."), 1u);
 }
 
 BOOL CALLBACK FindDownloader(HWND window, LPARAM found) {

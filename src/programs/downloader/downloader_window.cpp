@@ -42,16 +42,12 @@ std::string FirstBytes(const std::string& path) {
 }  // namespace
 
 bool DownloaderWindow::RunProgram(const std::string& path) {
-  // A program is started by its full path, as the update window starts its installer (under
-  // Wine the shell's open verb on a program can keep this process from ending); an installer
-  // package needs the shell's open verb, which hands it to the system's installer.
-  const std::string full = AnchorPath(path);
-  if (full.size() > 4 && full.compare(full.size() - 4, 4, ".exe") == 0)
-    return static_cast<bool>(StartProcess(full, "", SW_SHOWNORMAL));
-  const std::wstring file = Widen(full);
+  // The shell's open verb starts a program and hands an installer package to the system's
+  // installer. This process ends right after, so the verb must be done before it returns.
+  const std::wstring file = Widen(AnchorPath(path));
   SHELLEXECUTEINFOW run{};
   run.cbSize = sizeof run;
-  run.fMask = SEE_MASK_FLAG_NO_UI;
+  run.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
   run.lpVerb = L"open";
   run.lpFile = file.c_str();
   run.nShow = SW_SHOWNORMAL;

@@ -5,11 +5,10 @@
 // LocalFileName, so nothing lands outside that folder). A complete file is checked on the
 // download's worker: it must be a program ("MZ") or an installer package (D0 CF 11 E0) and
 // gets that extension; with a hash from the order it must match it, otherwise its signature
-// must chain to a trusted root. A verified file is run (the runner: a program started by its
-// full path, an installer package through ShellExecuteExW "open", shown normally) and the window
-// ends with code 0; a file that fails is deleted and the window says so. A failed transfer keeps
-// its ".part" file, and "重试" resumes it with a Range request. Exit codes: 0 ran, 1 failed (closed
-// after a failure), 2 cancelled.
+// must chain to a trusted root. A verified file is run (the runner: ShellExecuteExW "open" by its
+// full path, shown normally) and the window ends with code 0; a file that fails is deleted and the
+// window says so. A failed transfer keeps its ".part" file, and "重试" resumes it with a Range
+// request. Exit codes: 0 ran, 1 failed (closed after a failure), 2 cancelled.
 //
 // Results of the worker reach the window through PostToUi, tagged with the attempt they belong
 // to; a result of an older attempt or of a closed window is dropped. The window carries the
@@ -68,6 +67,7 @@ class DownloaderWindow {
   std::function<void(int code)> onEnded;
 
   HWND Hwnd() const { return form_.Hwnd(); }
+  UiWindow& Host() { return host_; }
   Stage CurrentStage() const { return stage_; }
   int Code() const { return code_; }
   // Relative to the program's folder: "temp\downloads\<name>".

@@ -64,9 +64,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   window.onEnded = [&code](int ended) { code = ended; };
   if (!window.Open()) return DownloaderWindow::kExitFailed;
   voru::RunMessageLoop();
-  // Nothing is left to write (every file was closed by its operation). Under Wine the unloading
-  // of the libraries after a signature check on a worker can keep the process from ending, so
-  // it ends here with its code.
-  TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
   return code;
 }
