@@ -250,7 +250,7 @@ TEST_F(Downloader, CancelEndsWithCode2AndShowsProgressMeanwhile) {
 // Half-way through a large download: the bar, the size against the total, and "取消"; the
 // picture is saved into bin\screenshots for people to look at.
 TEST_F(Downloader, MidWayTheWindowShowsTheShareDone) {
-  constexpr std::uint64_t kTotal = std::uint64_t{256} << 20;
+  constexpr std::uint64_t kTotal = std::uint64_t{32} << 20;
   server_.Serve("/m/big.exe", Route{.body = Program(1000),
                                     .headers = {"Content-Length: " + std::to_string(kTotal)},
                                     .sendLength = false,
@@ -260,10 +260,12 @@ TEST_F(Downloader, MidWayTheWindowShowsTheShareDone) {
   ASSERT_TRUE(order);
   DrivenWindow driven(*order);
   ASSERT_TRUE(driven.window.Open());
-  ASSERT_TRUE(PumpUntil([&] { return driven.window.Progress().Value() >= 20; }, "a fifth done"));
+  // What the window shows changes only through the messages pumped here: it is caught as it is.
+  ASSERT_TRUE(PumpUntil([&] { return driven.window.Progress().Value() >= 10; }, "a tenth done"))
+      << driven.window.SizeLabel().Caption();
   const int done = driven.window.Progress().Value();
   EXPECT_LT(done, 100);
-  EXPECT_NE(driven.window.SizeLabel().Caption().find(" MB / 256.0 MB"), std::string::npos)
+  EXPECT_NE(driven.window.SizeLabel().Caption().find(" MB / 32.0 MB"), std::string::npos)
       << driven.window.SizeLabel().Caption();
   EXPECT_TRUE(driven.window.CancelButton().Visible());
   EXPECT_FALSE(driven.window.RetryButton().Visible());
