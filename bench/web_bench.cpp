@@ -14,13 +14,15 @@
 // virtual display (see the README).
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "data/config.h"
 #include "data/item_store.h"
+#include "download_and_wait.h"
 #include "online/download.h"
 #include "online/verify.h"
 #include "panel/main_window.h"
@@ -37,6 +39,8 @@
 namespace {
 
 using namespace voru;
+using bench::DownloadAndWait;
+using bench::Median;
 using bench::Now;
 using testing_support::Route;
 using testing_support::TestServer;
@@ -46,25 +50,8 @@ constexpr double kBoundSeconds = 120;
 constexpr size_t kDownloadBytes = size_t{64} << 20;
 
 // Handles messages until `done` holds; false when the bound ran out.
-template <typename Done>
-bool PumpUntil(Done done) {
-  const double start = Now();
-  MSG msg;
-  while (!done()) {
-    if (Now() - start > kBoundSeconds) return false;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-    }
-  }
-  return true;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+bool PumpUntil(const std::function<bool()>& done) {
+  return bench::PumpUntil(done, kBoundSeconds);
 }
 
 int Fail(const char* what) {
@@ -116,21 +103,6 @@ double SelectWebCategory() {
   CategoryStrip().Selected(1);
   PumpUntil([] { return !WebFrameLoaded(); });
   return adopted ? took : -1;
-}
-
-int DownloadAndWait(const std::string& url, const std::string& path) {
-  UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  int result = -1;
-  DownloadRequest request;
-  request.url = url;
-  request.path = path;
-  request.completion = [&](int r) {
-    result = r;
-    SetEvent(done.get());
-  };
-  StartDownload(std::move(request));
-  WaitForSingleObject(done.get(), INFINITE);
-  return result;
 }
 
 // download.exe started as the organizer starts it, until the process ends (code 0: it ran the
@@ -189,6 +161,7 @@ int main() {
   server.Serve("/big/setup.exe", Route{.body = program});
   const std::string address = server.Url("/big/setup.exe") + "#sha256=" + Sha256OfText(program);
   const std::string alone = "temp\\web_bench\\alone.exe";
+  CreateFolder(AnchorPath("temp\\web_bench"));
   std::vector<double> ours, fetch;
   for (int turn = 0; turn < kTurns; ++turn) {
     DeleteFolder(AnchorPath("temp\\downloads"));
