@@ -226,54 +226,39 @@ TEST_F(Downloader, RetryResumesADroppedDownloadWithARange) {
   EXPECT_EQ(requests[1].Header("Range"), "bytes=100000-");
 }
 
-TEST_F(Downloader, CancelEndsWithCode2AndShowsProgressMeanwhile) {
-  server_.Serve("/s/big.exe", Route{.body = Program(100000), .stall = true});
-  const std::optional<DownloadOrder> order = ParseDownloadOrder({server_.Url("/s/big.exe"), "大"});
+// Cancelled half-way through a large download, after the bar, the size against the total and
+// "取消" showed the share done; the picture of that moment is saved into bin\screenshots for
+// people to look at. Last of the in-process tests: WinINet under Wine keeps the cancelled
+// connection open, which can hold back the next request of this process.
+TEST_F(Downloader, CancelMidWayEndsWithCode2AfterShowingTheShareDone) {
+  constexpr std::uint64_t kTotal = std::uint64_t{32} << 20;
+  server_.Serve("/m/big.exe", Route{.body = Program(1000),
+                                    .headers = {"Content-Length: " + std::to_string(kTotal)},
+                                    .sendLength = false,
+                                    .endless = true});
+  const std::optional<DownloadOrder> order = ParseDownloadOrder({server_.Url("/m/big.exe"), "大"});
   ASSERT_TRUE(order);
   DrivenWindow driven(*order);
   DownloaderWindow& window = driven.window;
-  const int& ended = driven.ended;
   ASSERT_TRUE(window.Open());
   wchar_t caption[64] = {};
   GetWindowTextW(window.Hwnd(), caption, 64);
   EXPECT_EQ(Narrow(caption), "下载 大");
   EXPECT_EQ(window.SizeLabel().Caption(), "已下载 0.0 MB");
   EXPECT_EQ(DownloaderWindow::SizeText(3 << 20, 10 << 20), "已下载 3.0 MB / 10.0 MB");
-  ASSERT_TRUE(PumpUntil([&] { return server_.CountFor("/s/big.exe") == 1; }, "the request"));
-  Click(window, window.CancelButton());
-  EXPECT_TRUE(PumpUntil([&] { return ended >= 0; }, "the window to close"));
-  EXPECT_EQ(ended, 2);
-  EXPECT_TRUE(driven.ran.empty());
-  server_.Release();
-}
-
-// Half-way through a large download: the bar, the size against the total, and "取消"; the
-// picture is saved into bin\screenshots for people to look at.
-TEST_F(Downloader, MidWayTheWindowShowsTheShareDone) {
-  constexpr std::uint64_t kTotal = std::uint64_t{32} << 20;
-  server_.Serve("/m/big.exe", Route{.body = Program(1000),
-                                    .headers = {"Content-Length: " + std::to_string(kTotal)},
-                                    .sendLength = false,
-                                    .endless = true});
-  const std::optional<DownloadOrder> order =
-      ParseDownloadOrder({server_.Url("/m/big.exe"), "大工具"});
-  ASSERT_TRUE(order);
-  DrivenWindow driven(*order);
-  ASSERT_TRUE(driven.window.Open());
   // What the window shows changes only through the messages pumped here: it is caught as it is.
-  ASSERT_TRUE(PumpUntil([&] { return driven.window.Progress().Value() >= 10; }, "a tenth done"))
-      << driven.window.SizeLabel().Caption();
-  const int done = driven.window.Progress().Value();
-  EXPECT_LT(done, 100);
-  EXPECT_NE(driven.window.SizeLabel().Caption().find(" MB / 32.0 MB"), std::string::npos)
-      << driven.window.SizeLabel().Caption();
-  EXPECT_TRUE(driven.window.CancelButton().Visible());
-  EXPECT_FALSE(driven.window.RetryButton().Visible());
-  driven.window.Host().PresentAll();  // the picture of this very moment
+  ASSERT_TRUE(PumpUntil([&] { return window.Progress().Value() >= 10; }, "a tenth done"))
+      << window.SizeLabel().Caption();
+  EXPECT_LT(window.Progress().Value(), 100);
+  EXPECT_NE(window.SizeLabel().Caption().find(" MB / 32.0 MB"), std::string::npos)
+      << window.SizeLabel().Caption();
+  EXPECT_TRUE(window.CancelButton().Visible());
+  EXPECT_FALSE(window.RetryButton().Visible());
+  window.Host().PresentAll();  // the picture of this very moment
   CreateFolder(AnchorPath("screenshots"));
-  EXPECT_TRUE(SaveCanvasPng(driven.window.Host().ComposeCanvas(),
+  EXPECT_TRUE(SaveCanvasPng(window.Host().ComposeCanvas(),
                             Widen(AnchorPath("screenshots\\downloader_mid_way.png"))));
-  Click(driven.window, driven.window.CancelButton());
+  Click(window, window.CancelButton());
   EXPECT_TRUE(PumpUntil([&] { return driven.ended >= 0; }, "the window to close"));
   EXPECT_EQ(driven.ended, 2);
   EXPECT_TRUE(driven.ran.empty());
