@@ -17,6 +17,21 @@ double Median(std::vector<double> values) {
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
+bool PumpUntil(const std::function<bool()>& done, double boundSeconds) {
+  const double start = Now();
+  MSG msg;
+  while (!done()) {
+    if (Now() - start > boundSeconds) return false;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+  }
+  return true;
+}
+
 std::vector<std::vector<std::uint8_t>> MakeIcons(int count) {
   std::vector<std::vector<std::uint8_t>> icons;
   icons.reserve(count);

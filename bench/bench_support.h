@@ -1,11 +1,13 @@
 // What the Windows benchmarks share beside the wall clock (wall_clock.h): the median of a set of
-// runs, distinct item icons, item lists written through the store, and programs started as
-// processes with a named event that tells when they are ready. UI thread (GDI+ for the icons).
+// runs, a bounded message pump, distinct item icons, item lists written through the store, and
+// programs started as processes with a named event that tells when they are ready. UI thread (GDI+
+// for the icons).
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,9 @@
 namespace voru::bench {
 
 double Median(std::vector<double> values);
+
+// Handles this thread's messages until `done` holds; false when `boundSeconds` ran out first.
+bool PumpUntil(const std::function<bool()>& done, double boundSeconds);
 
 // `count` distinct 48 x 48 PNGs, each with its own colour and a mark at its own place. Needs
 // GDI+ started.

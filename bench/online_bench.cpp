@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "download_and_wait.h"
 #include "online/download.h"
 #include "online/http_client.h"
 #include "online/verify.h"
@@ -68,21 +69,6 @@ size_t BareGet(int port, const std::string& path, const std::string& file) {
   return total;
 }
 
-int DownloadAndWait(const std::string& url, const std::string& path) {
-  UniqueHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  int result = -1;
-  DownloadRequest request;
-  request.url = url;
-  request.path = path;
-  request.completion = [&](int r) {
-    result = r;
-    SetEvent(done.get());
-  };
-  StartDownload(std::move(request));
-  WaitForSingleObject(done.get(), INFINITE);
-  return result;
-}
-
 double ReadFileAlone(const std::string& path) {
   const double start = Now();
   UniqueFile in(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -116,7 +102,8 @@ int main() {
     BareGet(server.port(), "/big", bareFile);
     bare = std::min(bare, Now() - start);
     start = Now();
-    if (DownloadAndWait(server.Url("/big"), downloaded) != 0) std::printf("download failed\n");
+    if (bench::DownloadAndWait(server.Url("/big"), downloaded) != 0)
+      std::printf("download failed\n");
     ours = std::min(ours, Now() - start);
   }
   std::printf("download 64 MiB:    %.3f s, bare Winsock to a file %.3f s, ratio %.2f\n", ours, bare,

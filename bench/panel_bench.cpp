@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,20 +53,8 @@ constexpr double kBoundSeconds = 300;
 constexpr UINT kProbeMessage = WM_APP + 17;
 
 // Handles messages until `done` holds; false when the bound ran out.
-template <typename Done>
-bool PumpUntil(Done done) {
-  const double start = Now();
-  MSG msg;
-  while (!done()) {
-    if (Now() - start > kBoundSeconds) return false;
-    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    } else {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
-    }
-  }
-  return true;
+bool PumpUntil(const std::function<bool()>& done) {
+  return bench::PumpUntil(done, kBoundSeconds);
 }
 
 // The probe: a window of the UI thread that takes timestamped messages from a thread posting

@@ -173,6 +173,13 @@ int64_t WebBrowserProcessId() {
 HWND WebBrowserWindow() {
   return ToHwnd(ReadNumber("WebBrowser", "Webhwnd", kHandleRange));
 }
+bool WebBrowserFallback() {
+  return ReadFlag("WebBrowser", "Fallback");
+}
+void SetWebBrowserKeys(DWORD processId, HWND window) {
+  Write("WebBrowser", "Webpid", NumberToText(processId));
+  Write("WebBrowser", "Webhwnd", NumberToText(reinterpret_cast<intptr_t>(window)));
+}
 
 std::string UserAppDataFolder() {
   return UserFolder(UserFolderKind::kAppData);

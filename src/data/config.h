@@ -83,9 +83,13 @@ std::string UpdatePublisher();
 std::string ThumbnailTime();
 void SetThumbnailTime(const std::string& time);
 
-// [WebBrowser]: written by the web browser program.
-int64_t WebBrowserProcessId();  // 0..0xFFFFFFFF
-HWND WebBrowserWindow();
+// [WebBrowser]: written by the web browser program once its window exists; the web frame
+// clears both (0) before it starts the program.
+int64_t WebBrowserProcessId();  // Webpid, 0..0xFFFFFFFF
+HWND WebBrowserWindow();        // Webhwnd
+void SetWebBrowserKeys(DWORD processId, HWND window);
+// Fallback: "yes" makes the web browser program show its own fallback instead of the page.
+bool WebBrowserFallback();
 
 // The per-user record file: UserAppDataFolder() + "\Vexora\config.ini", section record,
 // key log; "0000" once the first run has been done. Tests redirect the folder with

@@ -98,40 +98,70 @@ std::wstring SignerName(HANDLE stateData) {
 
 }  // namespace
 
+namespace {
+
+// A SHA-256 computation fed in pieces.
+class Sha256 {
+ public:
+  Sha256() {
+    BCRYPT_ALG_HANDLE opened = nullptr;
+    if (BCryptOpenAlgorithmProvider(&opened, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) return;
+    algorithm_.reset(opened);
+    BCRYPT_HASH_HANDLE created = nullptr;
+    if (BCryptCreateHash(algorithm_.get(), &created, nullptr, 0, nullptr, 0, 0) != 0) return;
+    hash_.reset(created);
+  }
+  bool Add(const void* bytes, size_t size) {
+    return hash_ && BCryptHashData(hash_.get(), static_cast<PUCHAR>(const_cast<void*>(bytes)),
+                                   static_cast<ULONG>(size), 0) == 0;
+  }
+  // Lower-case hex; empty when the computation failed.
+  std::string Hex() {
+    unsigned char digest[32];
+    if (!hash_ || BCryptFinishHash(hash_.get(), digest, sizeof digest, 0) != 0) return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char b : digest) {
+      hex += kHex[b >> 4];
+      hex += kHex[b & 15];
+    }
+    return hex;
+  }
+
+ private:
+  UniqueResource<AlgorithmTraits> algorithm_;
+  UniqueResource<HashTraits> hash_;
+};
+
+}  // namespace
+
 std::string Sha256OfFile(std::string_view path) {
   std::wstring wide;
   if (!WidePath(path, wide)) return {};
   UniqueFile file(CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!file) return {};
-  UniqueResource<AlgorithmTraits> algorithm;
-  {
-    BCRYPT_ALG_HANDLE opened = nullptr;
-    if (BCryptOpenAlgorithmProvider(&opened, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) return {};
-    algorithm.reset(opened);
-  }
-  UniqueResource<HashTraits> hash;
-  {
-    BCRYPT_HASH_HANDLE created = nullptr;
-    if (BCryptCreateHash(algorithm.get(), &created, nullptr, 0, nullptr, 0, 0) != 0) return {};
-    hash.reset(created);
-  }
+  Sha256 hash;
   std::vector<unsigned char> block(kHashBlock);
   for (;;) {
     DWORD read = 0;
     if (!ReadFile(file.get(), block.data(), kHashBlock, &read, nullptr)) return {};
     if (read == 0) break;
-    if (BCryptHashData(hash.get(), block.data(), read, 0) != 0) return {};
+    if (!hash.Add(block.data(), read)) return {};
   }
-  unsigned char digest[32];
-  if (BCryptFinishHash(hash.get(), digest, sizeof digest, 0) != 0) return {};
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string hex;
-  for (unsigned char b : digest) {
-    hex += kHex[b >> 4];
-    hex += kHex[b & 15];
-  }
-  return hex;
+  return hash.Hex();
+}
+
+std::string Sha256OfText(std::string_view bytes) {
+  Sha256 hash;
+  return hash.Add(bytes.data(), bytes.size()) ? hash.Hex() : std::string();
+}
+
+bool Sha256Matches(std::string_view path, std::string_view sha256Hex) {
+  const std::string actual = Sha256OfFile(path);
+  bool same = !actual.empty() && actual.size() == sha256Hex.size();
+  for (size_t i = 0; same && i < actual.size(); ++i) same = actual[i] == Lower(sha256Hex[i]);
+  return same;
 }
 
 bool VerifySignature(std::string_view path, std::string_view signer) {
@@ -158,13 +188,8 @@ bool VerifySignature(std::string_view path, std::string_view signer) {
 
 bool VerifyDownloadedProgram(std::string_view path, std::string_view sha256Hex,
                              std::string_view signer) {
-  bool good = true;
-  if (!sha256Hex.empty()) {
-    const std::string actual = Sha256OfFile(path);
-    good = actual.size() == sha256Hex.size();
-    for (size_t i = 0; good && i < actual.size(); ++i) good = actual[i] == Lower(sha256Hex[i]);
-  }
-  good = good && VerifySignature(path, signer);
+  const bool good =
+      (sha256Hex.empty() || Sha256Matches(path, sha256Hex)) && VerifySignature(path, signer);
   if (!good) DeleteFileAt(path);
   return good;
 }

@@ -49,9 +49,11 @@ bool Form::Load(bool modal, HWND owner, bool show) {
   if (left == kCentre) left = (GetSystemMetrics(SM_CXSCREEN) - width_) / 2;
   if (top == kCentre) top = (GetSystemMetrics(SM_CYSCREEN) - height_) / 2;
   activatedOnce_ = false;
-  HWND hwnd = CreateWindowExW(0, className_.c_str(), Widen(caption_).c_str(),
-                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, left, top, width_, height_,
-                              owner, nullptr, GetModuleHandleW(nullptr), this);
+  const DWORD style = (borderless_ ? WS_POPUP : WS_OVERLAPPEDWINDOW) | WS_CLIPCHILDREN;
+  const DWORD exStyle = borderless_ ? WS_EX_TOOLWINDOW : 0;
+  HWND hwnd =
+      CreateWindowExW(exStyle, className_.c_str(), Widen(caption_).c_str(), style, left, top,
+                      width_, height_, owner, nullptr, GetModuleHandleW(nullptr), this);
   if (!hwnd) return false;
   ++loadedForms;
   for (int t = 0; t < 3; ++t)

@@ -35,6 +35,10 @@ class Form {
   // window) set their own before loading.
   void SetClassName(std::wstring name) { className_ = std::move(name); }
   const std::wstring& ClassName() const { return className_; }
+  // A borderless form is a popup without caption or frame and without a taskbar button, that
+  // clips its child windows (a window glued over another, such as the web frame). Set before
+  // loading.
+  void SetBorderless(bool borderless) { borderless_ = borderless; }
 
   // Creates the window (shown unless show is false) and raises onCreated. A modal load returns
   // when the form has been destroyed. False when the window could not be made or the form is
@@ -82,6 +86,7 @@ class Form {
   int timerPeriods_[3] = {0, 0, 0};
   HWND hwnd_ = nullptr;
   bool activatedOnce_ = false;
+  bool borderless_ = false;
 };
 
 // Runs the message loop until no form is loaded; returns at once when none is.

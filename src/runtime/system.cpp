@@ -5,25 +5,52 @@
 #include <mutex>
 #include <random>
 
+#include "base/files.h"
 #include "runtime/handles.h"
 #include "runtime/text.h"
 
 namespace voru {
 
-bool RunCommand(std::string_view commandLine, int showMode) {
-  std::wstring line = Widen(commandLine);
-  if (line.empty()) return false;
+namespace {
+
+// Creates the process; `program` null lets the first token of the line name it.
+StartedProcess CreateProcessFor(const wchar_t* program, std::wstring line, int showMode) {
+  if (line.empty()) return {};
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = static_cast<WORD>(showMode);
   PROCESS_INFORMATION process{};
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+  if (!CreateProcessW(program, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process))
-    return false;
+    return {};
   CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return true;
+  StartedProcess started;
+  started.process.reset(process.hProcess);
+  started.id = process.dwProcessId;
+  return started;
+}
+
+}  // namespace
+
+bool RunCommand(std::string_view commandLine, int showMode) {
+  return static_cast<bool>(CreateProcessFor(nullptr, Widen(commandLine), showMode));
+}
+
+StartedProcess StartProcess(std::string_view program, std::string_view arguments, int showMode) {
+  // A relative name would be taken against the working folder, which is not trusted.
+  if (!base::IsAbsolutePath(program)) return {};
+  const std::wstring path = Widen(program);
+  return CreateProcessFor(path.c_str(), L"\"" + path + L"\" " + Widen(arguments), showMode);
+}
+
+std::string ProcessImagePath(DWORD processId) {
+  UniqueHandle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+  if (!process) return {};
+  wchar_t path[MAX_PATH * 4] = {};
+  DWORD size = MAX_PATH * 4;
+  if (!QueryFullProcessImageNameW(process.get(), 0, path, &size)) return {};
+  return Narrow(std::wstring_view(path, size));
 }
 
 namespace {

@@ -12,10 +12,27 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/handles.h"
+
 namespace voru {
 
 // Starts a command line ("program args") without waiting; showMode is a SW_ value.
 bool RunCommand(std::string_view commandLine, int showMode = SW_SHOWNORMAL);
+
+// A process this program started, with the handle that alone may end it or wait for it (a
+// process id can be reused once its process has ended; the handle cannot).
+struct StartedProcess {
+  UniqueHandle process;
+  DWORD id = 0;
+  explicit operator bool() const { return static_cast<bool>(process); }
+};
+// Starts the program at its full path (never searched for; a relative path is refused) with the
+// command line
+// "\"program\" " + arguments, the argument text passed on as it is; empty when it fails.
+StartedProcess StartProcess(std::string_view program, std::string_view arguments,
+                            int showMode = SW_SHOWNORMAL);
+// The full path of a running process's program file; empty when it cannot be read.
+std::string ProcessImagePath(DWORD processId);
 
 // Which registry a 64-bit system shows: the program's own view (a 32-bit program sees the
 // 32-bit one), or the 64-bit or 32-bit view explicitly.

@@ -67,7 +67,11 @@ constexpr DWORD kDrainBudgetMs = 15;
 // a timer waits, the timer, which comes after those. False (go on draining) when nothing waits.
 bool YieldTurn(Queue& q, HWND window) {
   MSG pending;
-  PeekMessageW(&pending, window, kRunQueue, kRunQueue, PM_REMOVE | PM_NOYIELD);
+  // WM_QUIT comes out of any peek, whatever its filter: work that closed the last form has just
+  // posted it, and taking it here would keep the message loop from ever ending.
+  if (PeekMessageW(&pending, window, kRunQueue, kRunQueue, PM_REMOVE | PM_NOYIELD) &&
+      pending.message == WM_QUIT)
+    PostQuitMessage(static_cast<int>(pending.wParam));
   const DWORD waiting = HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER | QS_POSTMESSAGE));
   std::lock_guard<std::mutex> hold(q.lock);
   q.wakePending = false;

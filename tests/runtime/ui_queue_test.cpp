@@ -106,6 +106,43 @@ TEST_F(UiQueueWakeUps, ALongDrainLetsOtherMessagesIn) {
   DestroyWindow(probe);
 }
 
+// Work that closes the last window posts WM_QUIT and may then take longer than a drain's turn
+// (the downloader starts the program it fetched): the quit must still reach the message loop,
+// or the program never ends.
+TEST_F(UiQueueWakeUps, AQuitPostedByLongWorkReachesTheLoop) {
+  for (const bool moreBehind : {false, true}) {
+    SCOPED_TRACE(moreBehind ? "more work queued behind" : "the last work");
+    bool ranBehind = false;
+    PostToUi([] {
+      PostQuitMessage(7);
+      const ULONGLONG start = GetTickCount64();
+      while (GetTickCount64() - start < 40) Sleep(1);  // longer than a drain's turn
+    });
+    if (moreBehind) PostToUi([&] { ranBehind = true; });
+    bool quit = false;
+    WPARAM code = 0;
+    const ULONGLONG end = GetTickCount64() + 10000;
+    while (!quit && GetTickCount64() < end) {
+      MSG msg;
+      if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        continue;
+      }
+      if (msg.message == WM_QUIT) {
+        quit = true;
+        code = msg.wParam;
+      } else {
+        DispatchMessageW(&msg);
+      }
+    }
+    ASSERT_TRUE(quit) << "the quit message was lost in the drain";
+    EXPECT_EQ(code, 7u);
+    if (moreBehind) {
+      EXPECT_TRUE(PumpUntil([&] { return ranBehind; })) << "the work behind the quit never ran";
+    }
+  }
+}
+
 // Posted work that runs a nested message loop (a modal box shown from a worker's result) does not
 // hold up the work queued behind it or posted meanwhile: that runs inside the loop, in order.
 TEST_F(UiQueueWakeUps, WorkRunsInsideTheNestedLoopOfEarlierWork) {

@@ -1,0 +1,240 @@
+#include "downloader_window.h"
+
+#include <shellapi.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "online/verify.h"
+#include "runtime/files.h"
+#include "runtime/system.h"
+#include "runtime/text.h"
+#include "runtime/ui_queue.h"
+#include "ui/core/control_events.h"
+#include "ui/draw/text_style.h"
+
+namespace voru::downloader {
+namespace {
+
+constexpr char kFolder[] = "temp\\downloads";
+constexpr std::uint32_t kCloseButtonOnly = 16;
+constexpr Argb kTextColour = 0xFF1F3B5C;
+constexpr Argb kWarningColour = 0xFFC03020;
+constexpr std::uint64_t kProgressStep = 1 << 20;  // posted at least every MiB or percent
+
+std::uint64_t SizeOfFile(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(Widen(AnchorPath(path)).c_str(), GetFileExInfoStandard, &data))
+    return 0;
+  return (std::uint64_t{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
+}
+
+std::string FirstBytes(const std::string& path) {
+  std::string bytes;
+  UniqueFile file(CreateFileW(Widen(AnchorPath(path)).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr));
+  char head[8] = {};
+  DWORD read = 0;
+  if (file && ReadFile(file.get(), head, sizeof head, &read, nullptr)) bytes.assign(head, read);
+  return bytes;
+}
+
+}  // namespace
+
+bool DownloaderWindow::RunProgram(const std::string& path) {
+  // The shell's open verb starts a program and hands an installer package to the system's
+  // installer. This process ends right after, so the verb must be done before it returns.
+  const std::wstring file = Widen(AnchorPath(path));
+  SHELLEXECUTEINFOW run{};
+  run.cbSize = sizeof run;
+  run.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  run.lpVerb = L"open";
+  run.lpFile = file.c_str();
+  run.nShow = SW_SHOWNORMAL;
+  return ShellExecuteExW(&run) != FALSE;
+}
+
+std::uintptr_t DownloaderWindow::AddressKey(std::string_view url) {
+  const std::string hex = Sha256OfText(url);
+  return static_cast<std::uintptr_t>(std::strtoull(hex.substr(0, 15).c_str(), nullptr, 16)) | 1;
+}
+
+std::wstring DownloaderWindow::MutexName(std::string_view url) {
+  return L"Local\\VoruDownloader_" + Widen(Sha256OfText(url));
+}
+
+std::string DownloaderWindow::SizeText(std::uint64_t received, std::uint64_t total) {
+  char text[96];
+  const double mib = 1024.0 * 1024.0;
+  if (total > 0)
+    std::snprintf(text, sizeof text, "已下载 %.1f MB / %.1f MB", received / mib, total / mib);
+  else
+    std::snprintf(text, sizeof text, "已下载 %.1f MB", received / mib);
+  return text;
+}
+
+DownloaderWindow::DownloaderWindow(DownloadOrder order, Runner runner)
+    : order_(std::move(order)),
+      runner_(std::move(runner)),
+      form_(kWidth, kHeight, "下载 " + order_.name) {
+  form_.SetClassName(kClassName);
+  form_.onCreated = [this](Form&) { OnCreated(); };
+  form_.onWillBeDestroyed = [this](Form&) { OnWillBeDestroyed(); };
+  target_ = std::string(kFolder) + "\\" + LocalFileName(order_.url, order_.name);
+}
+
+bool DownloaderWindow::Open() {
+  return form_.Load() && form_.IsLoaded();
+}
+
+void DownloaderWindow::OnCreated() {
+  const HWND hwnd = form_.Hwnd();
+  SetPropW(hwnd, kKeyProperty, reinterpret_cast<HANDLE>(AddressKey(order_.url)));
+  UiAttachOptions look;
+  look.captionFlags = kCloseButtonOnly;
+  look.resizable = false;
+  host_.Attach(hwnd, look);
+  host_.SetCaptionHandler([this](HWND, int) {
+    Close();
+    return 0;
+  });
+  const TextStyle text = PlainTextStyle(12, kTextColour);
+  nameLabel_.Create(hwnd, "名称", 12, 36, kWidth - 24, 18, order_.name, false, UiLabel::kNear,
+                    UiLabel::kCentre, 0, PlainTextStyle(13, kTextColour, 1), "");
+  progress_.CreateProgressBar(hwnd, "进度", 12, 58, kWidth - 24, 12, 0, 0, 100, 0);
+  sizeLabel_.Create(hwnd, "大小", 12, 74, kWidth - 24, 18, SizeText(0, 0), false, UiLabel::kNear,
+                    UiLabel::kCentre, 0, text, "");
+  statusLabel_.Create(hwnd, "状态", 12, 92, kWidth - 24, 18, "", false, UiLabel::kNear,
+                      UiLabel::kCentre, 0, PlainTextStyle(12, kWarningColour), "");
+  const auto bind = [this](UiTextButton& button) {
+    button.BindEvent(kEventClick, [this](UiControl* sender, std::intptr_t, std::intptr_t) {
+      OnButton(sender);
+      return 0;
+    });
+  };
+  cancel_.Create(hwnd, "按钮_取消", kWidth - 84, 114, 72, 26, kCancel, {}, std::nullopt, "", text,
+                 true);
+  retry_.Create(hwnd, "按钮_重试", kWidth - 162, 114, 72, 26, kRetry, {}, std::nullopt, "", text,
+                false);
+  close_.Create(hwnd, "按钮_关闭", kWidth - 84, 114, 72, 26, kClose, {}, std::nullopt, "", text,
+                false);
+  bind(cancel_);
+  bind(retry_);
+  bind(close_);
+  Fetch(0);
+}
+
+void DownloaderWindow::OnWillBeDestroyed() {
+  ++attempt_;  // whatever the worker still posts is dropped
+  download_.Cancel();
+  download_ = {};
+  RemovePropW(form_.Hwnd(), kKeyProperty);
+  for (UiControl* c : std::initializer_list<UiControl*>{&nameLabel_, &progress_, &sizeLabel_,
+                                                        &statusLabel_, &cancel_, &retry_, &close_})
+    c->Destroy();
+  if (stage_ == Stage::kDownloading || stage_ == Stage::kChecking || stage_ == Stage::kIdle) {
+    stage_ = Stage::kCancelled;
+    code_ = kExitCancelled;
+  }
+  if (onEnded) onEnded(code_);
+}
+
+void DownloaderWindow::Post(int attempt, std::function<void(DownloaderWindow&)> work) {
+  PostToUi([this, attempt, work = std::move(work)] {
+    if (attempt == attempt_ && form_.IsLoaded()) work(*this);
+  });
+}
+
+void DownloaderWindow::Fetch(std::uint64_t offset) {
+  CreateFolder(AnchorPath(kFolder));
+  const int attempt = ++attempt_;
+  stage_ = Stage::kDownloading;
+  statusLabel_.Caption("");
+  cancel_.Visible(true);
+  retry_.Visible(false);
+  close_.Visible(false);
+  // The worker's own record of what it last posted.
+  auto posted = std::make_shared<std::pair<int, std::uint64_t>>(-1, 0);
+  DownloadRequest request;
+  request.url = order_.url;
+  request.path = target_;
+  request.resumeOffset = offset;
+  request.progress = [this, attempt, posted](const DownloadProgress& p) {
+    const int percent = WholePercent(p.received, p.total).value_or(0);
+    if (percent == posted->first && p.received < posted->second + kProgressStep) return;
+    *posted = {percent, p.received};
+    Post(attempt, [received = p.received, total = p.total](DownloaderWindow& w) {
+      w.ShowProgress(received, total);
+    });
+  };
+  const std::string path = target_, sha256 = order_.sha256;
+  request.completion = [this, attempt, path, sha256](int result) {
+    const std::string verified = result == kDownloadDone ? CheckFile(path, sha256) : "";
+    Post(attempt, [result, verified](DownloaderWindow& w) { w.Finish(result, verified); });
+  };
+  download_ = StartDownload(std::move(request));
+}
+
+std::string DownloaderWindow::CheckFile(const std::string& path, const std::string& sha256) {
+  const std::string extension = KindExtension(FirstBytes(path));
+  std::string checked = path;
+  if (!extension.empty()) {
+    checked = WithExtension(path, extension);
+    if (checked != path &&
+        !MoveFileExW(Widen(AnchorPath(path)).c_str(), Widen(AnchorPath(checked)).c_str(),
+                     MOVEFILE_REPLACE_EXISTING))
+      checked = path;
+  }
+  const bool good = !extension.empty() &&
+                    (sha256.empty() ? VerifySignature(checked) : Sha256Matches(checked, sha256));
+  if (good) return checked;
+  DeleteFileAt(AnchorPath(checked));
+  DeleteFileAt(AnchorPath(path));
+  return {};
+}
+
+void DownloaderWindow::ShowProgress(std::uint64_t received, std::uint64_t total) {
+  progress_.Value(WholePercent(received, total).value_or(0));
+  sizeLabel_.Caption(SizeText(received, total));
+}
+
+void DownloaderWindow::Finish(int result, const std::string& verified) {
+  download_ = {};
+  if (result == kDownloadCancelled) {
+    stage_ = Stage::kCancelled;
+    code_ = kExitCancelled;
+    return Close();
+  }
+  if (result != kDownloadDone) return Fail(Stage::kFailed, kFailed);
+  if (verified.empty()) return Fail(Stage::kRefused, kRefused);
+  progress_.Value(100);
+  if (!runner_(verified)) return Fail(Stage::kFailed, kRunFailed);
+  stage_ = Stage::kRan;
+  code_ = kExitRan;
+  Close();
+}
+
+void DownloaderWindow::Fail(Stage stage, const char* text) {
+  stage_ = stage;
+  code_ = kExitFailed;
+  statusLabel_.Caption(text);
+  cancel_.Visible(false);
+  // Only a transfer that broke off can be resumed; a refused file is gone.
+  retry_.Visible(stage == Stage::kFailed);
+  close_.Visible(true);
+}
+
+void DownloaderWindow::OnButton(UiControl* sender) {
+  if (sender == &cancel_) {
+    download_.Cancel();
+    stage_ = Stage::kCancelled;
+    code_ = kExitCancelled;
+    Close();
+  } else if (sender == &retry_ && stage_ == Stage::kFailed) {
+    Fetch(SizeOfFile(PartialPath(target_)));
+  } else if (sender == &close_) {
+    Close();
+  }
+}
+
+}  // namespace voru::downloader
