@@ -34,10 +34,24 @@ constexpr SwitchText kSwitchTexts[SettingsWindow::kSwitchCount] = {
     {2, "开启“常用网址”"}, {2, "开启“网址导航”"}, {2, "开启“装机必备”"},
 };
 
-// "res\menu_select_platform.png", read once per run; the shared selection skin when missing.
+struct SelectorSkinSlot {
+  bool loaded = false;
+  UiImage picture;
+};
+SelectorSkinSlot& SkinSlot() {
+  static auto* slot = new SelectorSkinSlot;  // kept for the whole run
+  return *slot;
+}
+
+// "res\menu_select_platform.png", read once per run; the shared selection skin when missing, so
+// that both pages stay reachable.
 Gdiplus::GpImage* SelectorSkin() {
-  static UiImage skin = LoadImageFromFile(AnchorPath("res\\menu_select_platform.png"));
-  return skin ? skin.get() : SelectionSkin();
+  SelectorSkinSlot& slot = SkinSlot();
+  if (!slot.loaded) {
+    slot.picture = LoadImageFromFile(AnchorPath("res\\menu_select_platform.png"));
+    slot.loaded = true;
+  }
+  return slot.picture ? slot.picture.get() : SelectionSkin();
 }
 
 std::vector<std::uint8_t> ResFileBytes(const char* relative) {
@@ -69,6 +83,10 @@ SettingsWindow::SettingsWindow() : form_(kWidth, kHeight, kCaption) {
     presetPage_.Destroy();
     shownPage_ = 0;
   };
+}
+
+void SettingsWindow::ForgetSkinForTesting() {
+  SkinSlot() = {};
 }
 
 void SettingsWindow::Open() {

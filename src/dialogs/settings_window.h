@@ -61,6 +61,8 @@ class SettingsWindow {
 
   // The boss key switch's text for a combination.
   static std::string BossKeyLabel(const HotKey& key);
+  // Lets the next opening read the page selector's skin again.
+  static void ForgetSkinForTesting();
 
  private:
   void OnCreated();
