@@ -21,8 +21,8 @@ class HotKeyBox : public UiControl {
  public:
   ~HotKeyBox() override;
 
-  bool CreateHotKeyBox(UiParent parent, std::string_view name, int x, int y, int width,
-                       int height, const HotKey& key, const TextStyle& style);
+  bool CreateHotKeyBox(UiParent parent, std::string_view name, int x, int y, int width, int height,
+                       const HotKey& key, const TextStyle& style);
   HotKey Key() const { return key_; }
   // A key pressed while the box has the focus, with the modifiers (HotKey flags) held then;
   // true when it changed the combination or restored the old one.

@@ -32,8 +32,7 @@ std::string WriteListFile(Preset preset) {
   if (FileExists(path) && ReadWholeFile(path, &existing) && existing != bytes &&
       !WriteWholeFile(BackupPathFor(path), existing))
     return Named(preset, "无法备份原有的列表文件，");
-  if (existing != bytes && !WriteWholeFile(path, bytes))
-    return Named(preset, "无法写入列表文件，");
+  if (existing != bytes && !WriteWholeFile(path, bytes)) return Named(preset, "无法写入列表文件，");
   return {};
 }
 

@@ -28,9 +28,9 @@ enum class Preset { kWebSites = 0, kNavigation = 1, kSoftware = 2 };
 inline constexpr int kPresetCount = 3;
 
 struct PresetInfo {
-  const char* title;        // the category's title
-  int type;                 // 0 icon list, 1 web page
-  const char* field;        // the record-file field: a list file name or the address
+  const char* title;               // the category's title
+  int type;                        // 0 icon list, 1 web page
+  const char* field;               // the record-file field: a list file name or the address
   std::optional<PresetList> list;  // the carried list file, for the icon lists
 };
 const PresetInfo& PresetOf(Preset preset);

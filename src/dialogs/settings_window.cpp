@@ -30,8 +30,12 @@ struct SwitchText {
 };
 // In table order; the boss key's text carries its combination (BossKeyLabel).
 constexpr SwitchText kSwitchTexts[SettingsWindow::kSwitchCount] = {
-    {1, "开机自动启动岚舟助手"},  {1, ""}, {1, "打开程序后自动退出岚舟助手"},
-    {2, "开启“常用网址”"}, {2, "开启“网址导航”"}, {2, "开启“装机必备”"},
+    {1, "开机自动启动岚舟助手"},
+    {1, ""},
+    {1, "打开程序后自动退出岚舟助手"},
+    {2, "开启“常用网址”"},
+    {2, "开启“网址导航”"},
+    {2, "开启“装机必备”"},
 };
 
 struct SelectorSkinSlot {
@@ -157,8 +161,8 @@ void SettingsWindow::OnCreated() {
   const std::array<bool, kPresetCount> presets = PresetStates();
   for (int s = kWebSites; s <= kSoftware; ++s) {
     initial_[s] = presets[s - kWebSites] ? 1 : 0;
-    switches_[s].CreateCheckBox(&presetPage_, "设置_开关", 10, 10 + 30 * (s - kWebSites), 300,
-                                20, kSwitchTexts[s].text, initial_[s], style);
+    switches_[s].CreateCheckBox(&presetPage_, "设置_开关", 10, 10 + 30 * (s - kWebSites), 300, 20,
+                                kSwitchTexts[s].text, initial_[s], style);
   }
 }
 

@@ -11,9 +11,13 @@
 #include "data/autostart.h"
 #include "data/preset_lists.h"
 #include "dialog_fixture.h"
+#include "dialogs/categories.h"
 #include "dialogs/presets.h"
+#include "panel/organizer.h"
 #include "run_values_guard.h"
 #include "runtime/ini.h"
+#include "ui/core/cross_fade.h"
+#include "ui/draw/png_writer.h"
 
 namespace voru::dialog_test {
 namespace {
@@ -72,8 +76,10 @@ class SettingsWindowTest : public DialogTest {
     settingsScript = [&](SettingsWindow& window) {
       script(window);
       ran = true;
-      if (!::testing::Test::HasFatalFailure()) ClickCloseButton(window);
-      else window.form().Destroy();
+      if (!::testing::Test::HasFatalFailure())
+        ClickCloseButton(window);
+      else
+        window.form().Destroy();
     };
     const UINT_PTR timer = SetTimer(nullptr, 0, 20, &RunSettingsScript);
     OnMainMenuCommand(1, [] {
@@ -170,9 +176,9 @@ TEST_F(SettingsWindowTest, TheWindowItsPagesAndSwitches) {
     EXPECT_EQ(StripFrameCount(selector.SkinFrames()), 5);
     EXPECT_TRUE(w.page(1).IsVisible());
     EXPECT_FALSE(w.page(2).IsVisible());
-    const char* texts[] = {"开机自动启动岚舟助手", "启用老板键(Ctrl+Q)",
-                           "打开程序后自动退出岚舟助手", "开启“常用网址”",
-                           "开启“网址导航”", "开启“装机必备”"};
+    const char* texts[] = {
+        "开机自动启动岚舟助手", "启用老板键(Ctrl+Q)", "打开程序后自动退出岚舟助手",
+        "开启“常用网址”",       "开启“网址导航”",     "开启“装机必备”"};
     for (int s = 0; s < SettingsWindow::kSwitchCount; ++s) {
       UiCheckBox& box = w.switchAt(static_cast<SettingsWindow::Switch>(s));
       EXPECT_EQ(box.Label(), texts[s]);
@@ -180,25 +186,43 @@ TEST_F(SettingsWindowTest, TheWindowItsPagesAndSwitches) {
       EXPECT_EQ(box.GetParent(), &w.page(s < 3 ? 1 : 2));
       EXPECT_EQ(box.CheckState(), 0);
     }
-    ChoosePage(w, 2);
-    EXPECT_FALSE(w.page(1).IsVisible());
-    EXPECT_TRUE(w.page(2).IsVisible());
-    ChoosePage(w, 1);
-    EXPECT_TRUE(w.page(1).IsVisible());
-    EXPECT_FALSE(w.page(2).IsVisible());
+    // What the screen shows: the shown page's switches, and none of the other's. Pictures of
+    // both pages are left in the temporary folder for people to look at.
+    auto ink = [&](int row) {
+      const UiCanvas& shown = w.host().ComposeCanvas();
+      const int y = 40 + 10 + 30 * row + 10;
+      int dark = 0;
+      for (int x = 100 + 40; x < 100 + 200; ++x) {
+        const Argb p = shown.PixelAt(x, y);
+        if (((p >> 16) & 0xFF) < 120 && ((p >> 8) & 0xFF) < 120 && (p & 0xFF) < 120) ++dark;
+      }
+      return dark;
+    };
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    for (int n : {2, 1}) {
+      ChoosePage(w, n);
+      EXPECT_EQ(w.page(n).IsVisible(), true);
+      EXPECT_EQ(w.page(3 - n).IsVisible(), false);
+      ASSERT_TRUE(PumpUntil([] { return RunningCrossFades() == 0; }, "the looks to settle"));
+      for (int row = 0; row < 3; ++row) EXPECT_GT(ink(row), 10) << "page " << n << " row " << row;
+      SaveCanvasPng(w.host().ComposeCanvas(),
+                    std::wstring(temp) + L"voru-settings-page" + std::to_wstring(n) + L".png");
+    }
   }));
 }
 
 TEST_F(SettingsWindowTest, OpeningAndClosingUntouchedWritesNothing) {
   OpenEmptyPanel();
+  ASSERT_TRUE(DeleteFileAt(AnchorPath(kConfig)));  // the panel's own start wrote one
   ASSERT_TRUE(RunSettings([](SettingsWindow&) {}));
   EXPECT_FALSE(FileExists(AnchorPath(kConfig)));
   EXPECT_FALSE(AutostartIsOn());
   // With settings stored, the file stays byte for byte.
   ASSERT_TRUE(config::SetBossKeyEnabled(true));
   ASSERT_TRUE(IniWrite(AnchorPath(kConfig), "Links", "Contact", "http://例子.com"));
-  ASSERT_TRUE(RegistryWriteText(HKEY_LOCAL_MACHINE, kRunKey, kRunValueName, "x",
-                                RegistryView::k64));
+  ASSERT_TRUE(
+      RegistryWriteText(HKEY_LOCAL_MACHINE, kRunKey, kRunValueName, "x", RegistryView::k64));
   const std::string before = FileBytes(AnchorPath(kConfig));
   ASSERT_TRUE(RunSettings([](SettingsWindow& w) {
     EXPECT_EQ(w.switchAt(SettingsWindow::kBossKey).CheckState(), 1);
@@ -310,11 +334,12 @@ bool FakeDeniedDelete(HKEY, std::string_view, std::string_view, RegistryView) {
   return false;
 }
 
-TEST_F(SettingsWindowTest, FakeDeniedPerMachineDeleteShowsTheMessageAndStillRemovesThePerUserValue) {
+TEST_F(SettingsWindowTest,
+       FakeDeniedPerMachineDeleteShowsTheMessageAndStillRemovesThePerUserValue) {
   OpenEmptyPanel();
   ASSERT_TRUE(EnableAutostart());
-  ASSERT_TRUE(
-      RegistryWriteText(HKEY_LOCAL_MACHINE, kRunKey, kRunValueName, "C:\\old.exe", RegistryView::k64));
+  ASSERT_TRUE(RegistryWriteText(HKEY_LOCAL_MACHINE, kRunKey, kRunValueName, "C:\\old.exe",
+                                RegistryView::k64));
   SetMachineValueDeleteForTesting(&FakeDeniedDelete);
   BoxAnswerer answerer(BoxAnswerer::Click("确认"));
   ASSERT_TRUE(RunSettings([](SettingsWindow& w) { Toggle(w, SettingsWindow::kAutostart); }));
@@ -329,6 +354,7 @@ TEST_F(SettingsWindowTest, FakeDeniedPerMachineDeleteShowsTheMessageAndStillRemo
 
 TEST_F(SettingsWindowTest, ASettingsFileThatCannotBeWrittenIsNamedAndTheRestIsApplied) {
   OpenEmptyPanel();
+  ASSERT_TRUE(DeleteFileAt(AnchorPath(kConfig)));
   ASSERT_TRUE(CreateFolder(AnchorPath(kConfig)));  // a folder where the file belongs
   BoxAnswerer answerer(BoxAnswerer::Click("确认"));
   ASSERT_TRUE(RunSettings([](SettingsWindow& w) {
@@ -345,7 +371,8 @@ TEST_F(SettingsWindowTest, PresetsOnAddTheirCategoriesAndFilesAndOpenOnNextTime)
   WriteCategories({{"工具", 0, "tools.dat", {"甲"}}});
   OpenPanel(1);
   ASSERT_TRUE(RunSettings([](SettingsWindow& w) {
-    for (auto s : {SettingsWindow::kWebSites, SettingsWindow::kNavigation, SettingsWindow::kSoftware})
+    for (auto s :
+         {SettingsWindow::kWebSites, SettingsWindow::kNavigation, SettingsWindow::kSoftware})
       Toggle(w, s);
   }));
   EXPECT_TRUE(TheSettingsWindow().LastFailures().empty());
@@ -365,7 +392,8 @@ TEST_F(SettingsWindowTest, PresetsOnAddTheirCategoriesAndFilesAndOpenOnNextTime)
     EXPECT_EQ(stored[i + 1].listText, expected[i].field);
     EXPECT_EQ(PngSize(stored[i + 1].icon), (std::pair{20, 20}));
   }
-  EXPECT_EQ(FileBytes(AnchorPath("data\\I_WebCategorize.Dat")), CarriedBytes(PresetList::kWebSites));
+  EXPECT_EQ(FileBytes(AnchorPath("data\\I_WebCategorize.Dat")),
+            CarriedBytes(PresetList::kWebSites));
   EXPECT_EQ(FileBytes(AnchorPath("data\\I_Installed.dat")), CarriedBytes(PresetList::kSoftware));
   EXPECT_EQ(StripTitles(), (std::vector<std::string>{"工具", "常用网站", "网址导航", "装机必备"}));
   const auto states = OpeningStates();
@@ -380,7 +408,8 @@ TEST_F(SettingsWindowTest, PresetsOffRemoveTheFirstMatchKeepTheFileAndTheCurrent
                    {"导航一", 1, kNavigationAddress},
                    {"工具", 0, "tools.dat", {"甲"}},
                    {"导航二", 1, kNavigationAddress}});
-  WriteFileBytes(AnchorPath("data\\I_WebCategorize.Dat"), CarriedBytes(PresetList::kWebSites));
+  ASSERT_TRUE(
+      WriteWholeFile(AnchorPath("data\\I_WebCategorize.Dat"), CarriedBytes(PresetList::kWebSites)));
   OpenPanel(3);
   ASSERT_TRUE(RunSettings([](SettingsWindow& w) {
     EXPECT_EQ(w.switchAt(SettingsWindow::kWebSites).CheckState(), 1);
@@ -396,6 +425,7 @@ TEST_F(SettingsWindowTest, PresetsOffRemoveTheFirstMatchKeepTheFileAndTheCurrent
   EXPECT_TRUE(FileExists(AnchorPath("data\\I_WebCategorize.Dat")));
   EXPECT_EQ(StripTitles(), (std::vector<std::string>{"工具", "导航二"}));
   // The current category stays selected at its new place and shows its items.
+  ASSERT_TRUE(LoadSettles());
   EXPECT_EQ(CategoryStrip().Selected(), 1);
   EXPECT_EQ(ShownCategory(), 1);
   EXPECT_EQ(GridNames(), (std::vector<std::string>{"甲"}));
@@ -413,7 +443,8 @@ TEST_F(SettingsWindowTest, OnOffOnRestoresAllItemsAndKeepsTheUsersInABackup) {
   const std::string withMine = FileBytes(AnchorPath("data\\I_WebCategorize.Dat"));
   ASSERT_TRUE(RunSettings([](SettingsWindow& w) { Toggle(w, SettingsWindow::kWebSites); }));
   ASSERT_TRUE(RunSettings([](SettingsWindow& w) { Toggle(w, SettingsWindow::kWebSites); }));
-  EXPECT_EQ(FileBytes(AnchorPath("data\\I_WebCategorize.Dat")), CarriedBytes(PresetList::kWebSites));
+  EXPECT_EQ(FileBytes(AnchorPath("data\\I_WebCategorize.Dat")),
+            CarriedBytes(PresetList::kWebSites));
   EXPECT_EQ(StoreHandle::Open("data\\I_WebCategorize.Dat").Count(), 28);
   EXPECT_EQ(FileBytes(AnchorPath("data\\I_WebCategorize.Dat.1.bak")), withMine);
   // The next differing file takes the next number.
@@ -435,17 +466,18 @@ TEST_F(SettingsWindowTest, APresetFileThatCannotBeWrittenAddsNoCategoryAndSaysSo
 
 TEST_F(SettingsWindowTest, ADamagedCategoryFileReadsOffAndTurningOnWritesNothing) {
   OpenEmptyPanel();
-  WriteFileBytes(AnchorPath(kHeaderStore), "dc\x01garbage");
+  ASSERT_TRUE(WriteWholeFile(AnchorPath(kHeaderStore), std::string("dc\x01garbage")));
   const std::string damaged = FileBytes(AnchorPath(kHeaderStore));
   BoxAnswerer answerer(BoxAnswerer::Click("确认"));
   ASSERT_TRUE(RunSettings([](SettingsWindow& w) {
-    for (auto s : {SettingsWindow::kWebSites, SettingsWindow::kNavigation, SettingsWindow::kSoftware})
+    for (auto s :
+         {SettingsWindow::kWebSites, SettingsWindow::kNavigation, SettingsWindow::kSoftware})
       EXPECT_EQ(w.switchAt(s).CheckState(), 0);
     Toggle(w, SettingsWindow::kWebSites);
   }));
   EXPECT_EQ(answerer.Boxes(), 1);
-  EXPECT_TRUE(answerer.Showed(
-      "以下设置未能保存：\r\n分类数据文件已损坏或无法读取，“常用网站”未开启。"))
+  EXPECT_TRUE(
+      answerer.Showed("以下设置未能保存：\r\n分类数据文件已损坏或无法读取，“常用网站”未开启。"))
       << ::testing::PrintToString(answerer.Texts());
   EXPECT_FALSE(FileExists(AnchorPath("data\\I_WebCategorize.Dat")));
   EXPECT_EQ(FileBytes(AnchorPath(kHeaderStore)), damaged);
@@ -468,8 +500,8 @@ TEST_F(SettingsWindowTest, WithoutItsSkinThePageSelectorTakesTheSharedOneAndBoth
   OpenEmptyPanel();
   const std::string skin = AnchorPath("res\\menu_select_platform.png");
   const std::string moved = skin + ".away";
+  SettingsWindow::ForgetSkinForTesting();  // the picture read before holds its file open
   ASSERT_TRUE(MoveFileA(skin.c_str(), moved.c_str()));
-  SettingsWindow::ForgetSkinForTesting();
   const bool ran = RunSettings([](SettingsWindow& w) {
     EXPECT_EQ(StripFrameCount(w.pageSelector().SkinFrames()), 5);  // Selectpage.png's five
     ChoosePage(w, 2);
