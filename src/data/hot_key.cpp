@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "runtime/ini_text.h"
+
 namespace voru {
 namespace {
 
@@ -16,12 +18,6 @@ constexpr Modifier kModifiers[] = {{"Ctrl", HotKey::kControl},
                                    {"Alt", HotKey::kAlt},
                                    {"Shift", HotKey::kShift},
                                    {"Win", HotKey::kWin}};
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
 
 bool SameLetters(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
