@@ -4,6 +4,8 @@
 //   start / baseline    from the process's creation to its first full paint (the named event of
 //                       VORU_READY_EVENT), median of several runs each, taken in turns; voru.exe
 //                       shows 20 categories with 200 items in the selected one
+//   stages              for voru.exe, the median time of each stage of its start (the marks it
+//                       writes to the file named by VORU_STAGE_LOG), from the process's creation
 //   memory              private bytes once the panel shows 1,000 items, and once it shows an
 //                       empty category: both, their difference, and the baseline's figure
 //
@@ -13,6 +15,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,9 +61,37 @@ struct Figures {
   double megabytes = -1;
 };
 
-// One start: to the ready event, the memory then, and the end.
-Figures RunOnce(const std::wstring& commandLine, const std::string& folder) {
+// The stages of voru.exe's starts: per stage, its times over the runs, and the stages in the
+// order of the first run.
+struct Stages {
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<double>> times;
+
+  // Adds one run's log (lines "name<TAB>ms"); a stage marked twice counts at its first mark.
+  void Add(const std::string& log) {
+    std::istringstream lines(log);
+    std::map<std::string, bool> seen;
+    for (std::string line; std::getline(lines, line);) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos) continue;
+      const std::string name = line.substr(0, tab);
+      if (seen[name]) continue;
+      seen[name] = true;
+      if (!times.count(name)) order.push_back(name);
+      times[name].push_back(std::atof(line.c_str() + tab + 1));
+    }
+  }
+};
+
+// One start: to the ready event, the memory then, and the end. With `stages`, the start's
+// stage log is added to them.
+Figures RunOnce(const std::wstring& commandLine, const std::string& folder,
+                Stages* stages = nullptr) {
+  const std::string log = folder + "\\stages.log";
+  DeleteFileW(Widen(log).c_str());
+  if (stages) SetEnvironmentVariableW(L"VORU_STAGE_LOG", Widen(log).c_str());
   ReadyProcess p = StartWithReadyEvent(commandLine, Widen(folder));
+  SetEnvironmentVariableW(L"VORU_STAGE_LOG", nullptr);
   Figures f;
   f.seconds = WaitReady(p, kBound);
   if (f.seconds >= 0) {
@@ -66,6 +99,8 @@ Figures RunOnce(const std::wstring& commandLine, const std::string& folder) {
     f.megabytes = PrivateMegabytes(p.process.get());
   }
   CloseProcess(p);
+  std::string text;
+  if (stages && f.seconds >= 0 && ReadWholeFile(log, &text)) stages->Add(text);
   return f;
 }
 
@@ -100,8 +135,9 @@ int main() {
     return 1;
   }
   std::vector<double> panelTimes, baseTimes, baseMemory;
+  Stages stages;
   for (int i = 0; i < kRuns; ++i) {
-    const Figures panel = RunOnce(voru, folder);
+    const Figures panel = RunOnce(voru, folder, &stages);
     const Figures base = RunOnce(baseline, folder);
     if (panel.seconds < 0 || base.seconds < 0) {
       std::printf("run %d: no first full paint\n", i + 1);
@@ -124,6 +160,10 @@ int main() {
   std::printf("  voru.exe, 20 categories, 200 items %8.1f ms\n", panel * 1e3);
   std::printf("  layered_baseline.exe               %8.1f ms\n", base * 1e3);
   std::printf("  voru / baseline = %.3f (target <= 1.2)\n", panel / base);
+  std::printf("voru.exe's stages, median ms from the process's creation\n");
+  for (const std::string& name : stages.order)
+    std::printf("  %-34s %8.1f (%zu runs)\n", name.c_str(), Median(stages.times[name]),
+                stages.times[name].size());
   const double full = Median(fullMemory), empty = Median(emptyMemory);
   std::printf("private bytes, median of %d runs each\n", kMemoryRuns);
   std::printf("  voru.exe showing 1,000 items       %8.1f MB\n", full);

@@ -35,12 +35,35 @@ The organizer panel's pictures:
                                 program loads
     Icon/filemanager_hover.png  the default category icon, 20 x 20: a folder with a small label
 
+The dialogs' pictures:
+
+    SkinWindowStyle.png         the frame of the dialogs drawn with the panel's background (the
+                                About and settings windows): the panel's frame with a pale title
+                                band
+    00178[63x22x8BPP].png       the item details window's frame: the same geometry with a deeper
+                                blue title band (the name is the program's)
+    00892[31x53x8BPP].png       the category window's frame: the same border and shadow round a
+                                light panel, without a title area (the window has no title bar)
+    button (3).png              the dialogs' push button, 5 nine-patch frames: normal, hovered,
+                                pressed, disabled, focused; a blue body for white captions
+
 The update window's pictures:
 
     SkinWindowStyle1.png        its frame: the panel's frame with a light-blue title band
     RLogin/floatpanel.acc.N.png the spinner shown while it checks, 72 x 72, N = 1 to 7: seven
                                 dots round a circle, a strong head and a fading tail one step on
                                 in each frame
+
+The skin window's pictures:
+
+    AlpahEstablish.png          its transparency slider's strip, 17 pixels high: a track (a
+                                nine-patch whose middle, a pale-to-blue gradient, stretches over
+                                the slider) and three 12-pixel knob looks: normal, under the
+                                pointer, pressed
+    Imageerrorsign.png          shown in place of the thumbnails when there are none, 63 x 48: a
+                                picture frame with hills and a red cross badge
+    RLogin/000N.png             the spinner while the catalogue or a wallpaper loads, 35 x 35,
+                                N = 1 to 7: the update window's spinner, smaller
 
 It reuses the shapes, guides, strips and the PNG writer of res/toolkit/draw_pictures.py, uses
 only the Python standard library (and ImageMagick for the one JPEG), and its output is
@@ -234,9 +257,11 @@ FRAME_SIZE = (2 * FRAME_MARGINS[0] + 30, 2 * (FRAME_MARGINS[1] + TITLE_HEIGHT + 
 FRAME_EXPECTED = ((13, 13, 12, 14), (14, 14, 13, 15), (13, 13))
 
 
-def window_style(title_band=None):
+def window_style(title_band=None, title=True, panel=None):
     """A skinned window's frame; `title_band` (top and bottom colours) tints the title area of
-    a dialog, the panel's own frame leaves it clear over its background."""
+    a dialog, the panel's own frame leaves it clear over its background. Without `title` the
+    frame has no title area; `panel` (top and bottom colours) fills the inside of a window
+    that draws no background of its own."""
     ml, mt, mr, mb = FRAME_MARGINS
     w, h = FRAME_SIZE
     x0, y0, x1, y1 = ml, mt, w - 2 - mr, h - 2 - mb     # the border's outer edges, logical
@@ -254,12 +279,17 @@ def window_style(title_band=None):
 
         def sheen(_x, y):
             return 0.42 - 0.24 * (y - y0 - 1) / TITLE_HEIGHT
-        if title_band:
+        if panel:
+            dp.fill(img, inner, dp.vertical([(y0 + 1, panel[0]), (y1 - 1, panel[1])]))
+        if not title:
+            pass
+        elif title_band:
             dp.fill(img, title, dp.vertical([(y0 + 1, title_band[0]),
                                              (y0 + 1 + TITLE_HEIGHT, title_band[1])]), 0.55)
-        dp.fill(img, title, dp.WHITE, sheen)
-        dp.fill(img, lambda x, y: inner(x, y) and y0 + 1 + TITLE_HEIGHT <= y
-                < y0 + 2 + TITLE_HEIGHT, dp.BORDER, 0.45)
+        if title:
+            dp.fill(img, title, dp.WHITE, sheen)
+            dp.fill(img, lambda x, y: inner(x, y) and y0 + 1 + TITLE_HEIGHT <= y
+                    < y0 + 2 + TITLE_HEIGHT, dp.BORDER, 0.45)
         # a white inner edge lifts the border line off the background
         dp.fill(img, dp.ring(inner, dp.round_rect(x0 + 2, y0 + 2, x1 - 2, y1 - 2,
                                                   FRAME_RADIUS - 2)), dp.WHITE, 0.35)
@@ -283,6 +313,47 @@ def update_window_style():
     return window_style(((236, 245, 255), (200, 224, 250)))
 
 
+def dialog_window_style():
+    return window_style(((244, 249, 255), (214, 232, 252)))
+
+
+def details_window_style():
+    return window_style(((226, 240, 255), (168, 204, 244)))
+
+
+def category_window_style():
+    return window_style(title=False, panel=((250, 252, 255), (232, 241, 252)))
+
+
+def dialog_button():
+    """The dialogs' push button: a blue body under a white caption."""
+    def focus_ring(img):
+        dp.fill(img, dp.ring(dp.round_rect(1.5, 1.5, img.w - 1.5, 20.5, 2.5),
+                             dp.round_rect(2.5, 2.5, img.w - 2.5, 19.5, 1.5)), dp.WHITE, 0.7)
+
+    def focused(w, top, middle, bottom, border):
+        body = dp.button_frame(w, top, middle, bottom, border)
+
+        def draw(img):
+            body(img)
+            focus_ring(img)
+        return draw
+    blue = ((112, 172, 236), (72, 140, 220), (54, 120, 204), (40, 96, 170))
+    return dp.strip([
+        dp.nine(13, 24, [5, 7], [9, 13], dp.button_frame(13, *blue)),
+        dp.nine(13, 24, [5, 7], [9, 13],
+                dp.button_frame(13, (140, 194, 246), (98, 162, 232), (76, 142, 222),
+                                (48, 108, 184))),
+        dp.nine(13, 24, [5, 7], [9, 13],
+                dp.button_frame(13, (44, 104, 180), (54, 118, 198), (70, 134, 212),
+                                (32, 80, 150))),
+        dp.nine(13, 24, [5, 7], [9, 13],
+                dp.button_frame(13, (200, 206, 214), (186, 193, 203), (176, 183, 194),
+                                (160, 166, 176))),
+        dp.nine(13, 24, [5, 7], [9, 13], focused(13, *blue)),
+    ])
+
+
 # The update window's spinner: SPINNER_DOTS dots round a circle, one frame per step; the head
 # is the strongest dot and the tail fades behind it, so the seven frames played in turn show
 # one smooth turn.
@@ -290,18 +361,71 @@ SPINNER_SIZE = 72
 SPINNER_DOTS = 7
 
 
-def spinner_frame(step):
+def spinner_frame(step, size=SPINNER_SIZE):
+    scale = size / SPINNER_SIZE  # the same spinner at any size
+
     def draw(img):
-        c = SPINNER_SIZE / 2
+        c = size / 2
         for k in range(SPINNER_DOTS):
             angle = 2 * math.pi * k / SPINNER_DOTS - math.pi / 2
             behind = (step - k) % SPINNER_DOTS  # 0 at the head
-            x, y = c + 24 * math.cos(angle), c + 24 * math.sin(angle)
-            r = 6.5 - 0.45 * behind
-            dp.fill(img, dp.circle(x, y, r + 1.2), dp.WHITE, 0.85)  # a halo over any background
+            x, y = c + 24 * scale * math.cos(angle), c + 24 * scale * math.sin(angle)
+            r = (6.5 - 0.45 * behind) * scale
+            # a halo over any background
+            dp.fill(img, dp.circle(x, y, r + 1.2 * max(scale, 0.7)), dp.WHITE, 0.85)
             colour = dp.BLUE if behind < 2 else (122, 172, 228)
             dp.fill(img, dp.circle(x, y, r), colour, 1.0 - 0.11 * behind)
     return draw
+
+
+# The skin window's spinner, centred on its thumbnail list.
+SMALL_SPINNER_SIZE = 35
+
+# The transparency slider: a track whose middle runs from pale (see-through) to blue (solid),
+# and a round-ended knob; 17 pixels high like the slider in the skin window.
+SLIDER_HEIGHT = 17
+SLIDER_KNOB = 12
+
+
+def alpha_slider():
+    def track(img):  # 38 x 17 logical; guides at 8 and 31 keep the rounded ends
+        ends = (206, 222, 242)
+
+        def colour(x, _y):
+            t = min(1.0, max(0.0, (x - 7) / 23))
+            return tuple(round(ends[i] + (dp.BLUE[i] - ends[i]) * t) for i in range(3))
+        dp.fill(img, dp.round_rect(0.5, 6, 37.5, 11, 2.5), (255, 255, 255), 0.9)
+        dp.fill(img, dp.round_rect(1.5, 7, 36.5, 10, 1.5), colour)
+
+    def knob(border, top, bottom, glow=False):
+        def draw(img):
+            if glow:
+                dp.shadow(img, 2, 2, 10, 15, 4, 1.5, 0.45, dp.BLUE)
+            body = dp.round_rect(2, 2, 10, 15, 4)
+            dp.fill(img, body, dp.vertical([(2, top), (15, bottom)]))
+            dp.fill(img, dp.ring(body, dp.round_rect(3, 3, 9, 14, 3)), border)
+        return dp.plain(SLIDER_KNOB, SLIDER_HEIGHT, draw)
+    return dp.strip([dp.nine(40, SLIDER_HEIGHT, [8, 31], [], track),
+                     knob(dp.BORDER_BLUE, dp.WHITE, (226, 236, 248)),
+                     knob(dp.BLUE, dp.WHITE, (214, 233, 252), glow=True),
+                     knob(dp.BLUE_DARK, (200, 222, 246), (168, 204, 242))])
+
+
+def image_error_sign():
+    def draw(img):  # a picture frame with hills and a red cross badge, 63 x 48
+        frame = dp.round_rect(4, 4, 52, 40, 4)
+        dp.fill(img, frame, dp.WHITE, 0.92)
+        dp.fill(img, dp.ring(frame, dp.round_rect(5.5, 5.5, 50.5, 38.5, 3)), dp.GREY)
+        inside = dp.round_rect(8, 8, 48, 36, 2)
+        dp.fill(img, inside, dp.GREY_PALE)
+        hills = dp.polygon([(8, 36), (20, 20), (29, 29), (36, 23), (48, 33), (48, 36)])
+        dp.fill(img, lambda x, y: inside(x, y) and hills(x, y), dp.GREY)
+        dp.fill(img, dp.circle(17, 15, 3.5), dp.WHITE)
+        dp.fill(img, dp.circle(50, 36, 10), dp.WHITE)
+        dp.fill(img, dp.circle(50, 36, 8.6), dp.RED)
+        dp.fill(img, dp.union(dp.segment(46, 32, 54, 40, 2.2), dp.segment(54, 32, 46, 40, 2.2)),
+                dp.WHITE)
+    return dp.plain(63, 48, draw)
 
 
 class Bitmap:
@@ -571,10 +695,23 @@ PANEL_PICTURES = [
     ("Meun/Right menu-001.png", menu_icon(desktop_shortcut_icon), (18, 18), 1),
     ("Icon/filemanager_hover.png", category_icon, (20, 20), 1),
     ("SkinWindowStyle1.png", update_window_style, FRAME_SIZE, 1),
+    ("SkinWindowStyle.png", dialog_window_style, FRAME_SIZE, 1),
+    ("00178[63x22x8BPP].png", details_window_style, FRAME_SIZE, 1),
+    ("00892[31x53x8BPP].png", category_window_style, FRAME_SIZE, 1),
+    ("button (3).png", dialog_button, (69, 24), 5),
     ("bkg.png", background, BACKGROUND_SIZE, 1),
 ] + [(f"RLogin/floatpanel.acc.{n}.png",
       (lambda step: lambda: dp.plain(SPINNER_SIZE, SPINNER_SIZE, spinner_frame(step)))(n - 1),
       (SPINNER_SIZE, SPINNER_SIZE), 1) for n in range(1, SPINNER_DOTS + 1)]
+
+# name, drawing, size, frames: the skin window's pictures
+SKIN_WINDOW_PICTURES = [
+    ("AlpahEstablish.png", alpha_slider, (40 + 3 * (SLIDER_KNOB + 1), SLIDER_HEIGHT), 4),
+    ("Imageerrorsign.png", image_error_sign, (63, 48), 1),
+] + [(f"RLogin/000{n}.png",
+      (lambda step: lambda: dp.plain(SMALL_SPINNER_SIZE, SMALL_SPINNER_SIZE,
+                                     spinner_frame(step, SMALL_SPINNER_SIZE)))(n - 1),
+      (SMALL_SPINNER_SIZE, SMALL_SPINNER_SIZE), 1) for n in range(1, SPINNER_DOTS + 1)]
 
 
 # name, drawing, size, frames
@@ -615,7 +752,7 @@ def frame_count(img):
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.abspath(__file__))
-    for name, make, size, frames in PICTURES + PANEL_PICTURES:
+    for name, make, size, frames in PICTURES + PANEL_PICTURES + SKIN_WINDOW_PICTURES:
         img = make()
         if (img.w, img.h) != size or frame_count(img) != frames:
             sys.exit(f"{name}: {img.w} x {img.h} with {frame_count(img)} frames, expected "

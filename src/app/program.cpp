@@ -5,6 +5,11 @@
 
 #include "data/config.h"
 #include "data/item_store.h"
+#include "dialogs/about_window.h"
+#include "dialogs/category_window.h"
+#include "dialogs/details_window.h"
+#include "dialogs/settings_window.h"
+#include "online/skin_window.h"
 #include "online/update_window.h"
 #include "online/usage_report.h"
 #include "panel/hooks.h"
@@ -15,6 +20,7 @@
 #include "runtime/form.h"
 #include "runtime/gbk_path.h"
 #include "runtime/handles.h"
+#include "runtime/stage_log.h"
 #include "runtime/system.h"
 #include "runtime/text.h"
 #include "runtime/ui_queue.h"
@@ -55,17 +61,38 @@ void FirstRun() {
   WriteDesktopShortcut("岚舟桌面", ProgramFolder() + "\\voru.exe", "", std::nullopt, 0, "", "");
 }
 
+// The program's icon, shown in the message boxes of its windows.
+HICON ProgramIcon() {
+  static const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129));
+  return icon;
+}
+
 // The update window borrows the main window (made by now) and the program's shared pictures.
 void SetUpUpdateWindow() {
-  static const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129));
   SetUpdateWindowSetup({.mainWindow = MainForm().Hwnd(),
                         .releaseDate = ReleaseDate,
                         .buttonSkin = DialogButtonImage.get(),
                         .messageFrame = MessageFrameImage.get(),
-                        .icon = icon});
+                        .icon = ProgramIcon()});
+}
+
+// The skin window borrows the main window, the dialogs' frame, and takes the new background.
+SkinWindowSetup SkinSetup() {
+  return {.mainWindow = MainForm().Hwnd(),
+          .frameSkin = DialogFrameImage.get(),
+          .messageFrame = MessageFrameImage.get(),
+          .icon = ProgramIcon(),
+          .replaceMainBackground = &ReplaceBackgroundImage};
 }
 
 void WireHooks() {
+  Hooks().skinWindow = [] { OpenSkinWindow(SkinSetup()); };
+  Hooks().addCategory = [] { OpenCategoryWindow(CategoryWindow::Mode::kNew); };
+  Hooks().editCategory = [] { OpenCategoryWindow(CategoryWindow::Mode::kEdit); };
+  Hooks().closeCategoryWindow = &CloseCategoryWindow;
+  Hooks().itemDetails = &OpenDetailsWindow;
+  Hooks().about = &OpenAboutWindow;
+  Hooks().settings = &OpenSettingsWindow;
   Hooks().loadUpdateWindow = [] {
     SetUpUpdateWindow();
     LoadUpdateWindowHidden();
@@ -77,6 +104,9 @@ void WireHooks() {
 }
 
 void Teardown() {
+  TheDetailsWindow().Close();
+  CloseCategoryWindow();
+  TheAboutWindow().Close();
   DestroyMainWindowObjects();
   // Store changes whose closing write failed are still held in memory: last chance to write.
   WriteHeldStoreChanges();
@@ -107,17 +137,22 @@ int StartRoutine(const std::vector<std::string>& args) {
   if (ActivateRunningInstance()) return 0;
   StartUsageReport();  // on its own worker: it never delays the main window
   FirstRun();
+  MarkStage("first run");
   ReleaseDate = TextToDate("2015年7月20日");
   LoadSharedValues();
+  MarkStage("shared pictures");
   WireHooks();
   LoadMainWindow();
+  MarkStage("form created");
   return 0;
 }
 
 int RunProgram() {
+  MarkStage("main");
   ComScope com;
   InitUiQueue();
   UiControlsStartup();
+  MarkStage("toolkit started");
   int code = StartRoutine(CommandLineArgs());
   RunMessageLoop();
   Teardown();

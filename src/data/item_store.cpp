@@ -91,6 +91,11 @@ bool StoreHandle::Close() {
   return CloseDatabase(std::exchange(handle_, 0)) == 1;
 }
 
+bool StoreHandle::CloseOrDiscard() {
+  if (handle_ <= 0) return false;
+  return CloseDatabaseOrDiscard(std::exchange(handle_, 0)) == 1;
+}
+
 int StoreHandle::Count() const {
   return GetdataMember(handle_);
 }
@@ -171,6 +176,13 @@ bool StoreHandle::ModifyItem(int item, const ItemRecord& changes) {
   return Modifyattribute(handle_, item, changes.name.c_str(), icon.get(), changes.path.c_str(), 0,
                          changes.commandLine.c_str(), changes.shortcuts.c_str(),
                          changes.webSite.c_str(), changes.remark.c_str()) == 1;
+}
+
+bool StoreHandle::ReplaceItem(int item, const ItemRecord& values) {
+  const IconArgument icon(values.icon);
+  return Replaceentry(handle_, item, values.name.c_str(), icon.get(), values.path.c_str(),
+                      values.commandLine.c_str(), values.webSite.c_str(),
+                      values.remark.c_str()) == 1;
 }
 
 bool StoreHandle::DeleteItem(int item) {

@@ -63,6 +63,9 @@ class StoreHandle {
   // Closes the handle and writes what is unwritten; true only when everything changed is on
   // the disk (false when it was not open or the write failed).
   [[nodiscard]] bool Close();
+  // The same, but a failed write drops every unwritten change of the file instead of holding
+  // it: for a change the caller reports as failed, so that it never reaches the disk later.
+  [[nodiscard]] bool CloseOrDiscard();
 
   int Count() const;  // categories or items
 
@@ -92,6 +95,9 @@ class StoreHandle {
   int AddItem(const ItemRecord& item);  // position, 0 on failure
   // Empty texts and an empty icon keep the stored values; the kind is kept.
   bool ModifyItem(int item, const ItemRecord& changes);
+  // Stores name, path, command line, web site and remark exactly as given, empty included; an
+  // empty icon keeps the stored one; the kind and the shortcuts are kept.
+  bool ReplaceItem(int item, const ItemRecord& values);
   bool DeleteItem(int item);
 
  private:

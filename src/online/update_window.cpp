@@ -59,11 +59,7 @@ void UpdateWindow::Close() {
 void UpdateWindow::OnCreated() {
   const HWND hwnd = form_.Hwnd();
   // 1: centred over the main window.
-  RECT main{};
-  if (setup_.mainWindow && GetWindowRect(setup_.mainWindow, &main)) {
-    form_.Left(main.left + (main.right - main.left - kWidth) / 2);
-    form_.Top(main.top + (main.bottom - main.top - kHeight) / 2);
-  }
+  form_.CentreOver(setup_.mainWindow);
   // 2: downloads go to temp\.
   CreateFolder(AnchorPath("temp"));
   // 3: the main window's look.

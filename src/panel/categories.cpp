@@ -12,6 +12,7 @@
 #include "panel/web_frame.h"
 #include "runtime/form.h"
 #include "runtime/gbk_path.h"
+#include "runtime/stage_log.h"
 #include "runtime/ui_queue.h"
 #include "shell/file_icons.h"
 #include "shell/shortcuts.h"
@@ -22,10 +23,13 @@ std::atomic<int> CurrentCategory{0};
 
 namespace {
 
-// Items a load hands over at once. The first batch is small, so the first screen shows at once;
-// each later one is twice as large up to a bound, since every batch costs a recompose of the
+// Items a load hands over at once. Every item that lands in view is drawn (picture and caption)
+// while its batch is appended, so the batches stay small until a screenful of a large panel has
+// come: no single batch holds the UI thread for long, and the first cells show at once. Later
+// batches are twice as large each, up to a bound, since every batch costs a recompose of the
 // list however many items it brings, and appending items below the view costs little.
 constexpr size_t kFirstBatch = 8;
+constexpr size_t kScreenful = 96;
 constexpr size_t kLargestBatch = 1024;
 
 // The newest load's number; a load appends only while it is the newest.
@@ -44,7 +48,11 @@ bool Current(unsigned generation) {
 
 void AppendBatch(unsigned generation, int category, std::vector<UiIconGrid::Item> batch) {
   if (!Current(generation) || CurrentCategory != category) return;
+  static bool first = true;
+  const bool isFirst = std::exchange(first, false);
+  if (isFirst) MarkStage("first batch arrives");
   ItemGrid().AppendItems(std::move(batch));
+  if (isFirst) MarkStage("first batch shown");
 }
 
 void LoadItemsWorker(uintptr_t parameter) {
@@ -53,9 +61,11 @@ void LoadItemsWorker(uintptr_t parameter) {
   const unsigned generation = job->generation;
   std::vector<UiIconGrid::Item> batch;
   size_t batchSize = kFirstBatch;
+  size_t handedOver = 0;
   auto handOver = [&] {
     if (batch.empty()) return;
-    batchSize = std::min(batchSize * 2, kLargestBatch);
+    handedOver += batch.size();
+    if (handedOver >= kScreenful) batchSize = std::min(batchSize * 2, kLargestBatch);
     PostToUi([generation, category, items = std::move(batch)]() mutable {
       AppendBatch(generation, category, std::move(items));
     });
@@ -63,6 +73,11 @@ void LoadItemsWorker(uintptr_t parameter) {
   };
   {
     StoreHandle list = OpenItemList(category);
+    MarkStage("worker: list opened");
+    // The grid makes room for the bar now if the whole list will need it.
+    PostToUi([generation, category, count = list.Count()] {
+      if (Current(generation) && CurrentCategory == category) ItemGrid().ExpectItems(count);
+    });
     list.ForEachItem([&](std::string_view name, std::span<const uint8_t> icon) {
       if (!Current(generation)) return false;  // a newer load or another category took over
       batch.push_back({std::string(name), IconBytes(icon.begin(), icon.end())});
@@ -71,8 +86,10 @@ void LoadItemsWorker(uintptr_t parameter) {
     });
   }
   handOver();
+  MarkStage("worker: list read");
   PostToUi([generation] {
     if (!Current(generation)) return;
+    ItemGrid().ExpectItems(0);  // a list cut short by a failed read keeps no empty rows
     loading = false;
     SignalFirstFullPaint();
   });
@@ -89,6 +106,7 @@ bool RestartIfLoading(int category) {
 }  // namespace
 
 void FillCategoryStrip() {
+  MarkStage("strip fill starts");
   UiCategoryList& strip = CategoryStrip();
   int count = 0;
   {
@@ -96,6 +114,7 @@ void FillCategoryStrip() {
     count = header.Count();  // 0 when the store is missing or damaged
     for (int c = 1; c <= count; ++c) strip.InsertItem(0, header.CategoryIcon(c), header.Title(c));
   }
+  MarkStage("strip filled");
   const int stored = config::SelectedCategory();
   if (stored >= 1 && stored <= count) {
     if (strip.IsCreated())

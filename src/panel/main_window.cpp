@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/config.h"
@@ -14,8 +15,10 @@
 #include "panel/shared_values.h"
 #include "panel/web_frame.h"
 #include "runtime/files.h"
+#include "runtime/stage_log.h"
 #include "runtime/system.h"
 #include "runtime/ui_queue.h"
+#include "shell/skin_picture.h"
 #include "ui/controls/button.h"
 #include "ui/core/control_events.h"
 #include "ui/core/title_bar_seam.h"
@@ -43,6 +46,8 @@ struct Panel {
   UiImage background;
   UiImage frame;
   bool saved = false;             // the closing steps ran for this window
+  bool menusBuilt = false;        // the menus' entries are made for this window
+  bool startFinished = false;     // the work after the first full paint was handed over
   bool bossKey = false;           // hot key 1 is registered on the window
   HotKey bossHotKey;              // with this combination
   bool hiddenByKey = false;       // the boss key hid the panel
@@ -58,12 +63,6 @@ std::vector<std::uint8_t> FileBytes(const char* relative) {
   std::string bytes;
   if (!ReadWholeFile(AnchorPath(relative), &bytes)) return {};
   return {bytes.begin(), bytes.end()};
-}
-
-Argb OpaqueColour(std::uint32_t windowsColour) {
-  // A Windows colour is 0x00BBGGRR.
-  return 0xFF000000u | ((windowsColour & 0xFF) << 16) | (windowsColour & 0xFF00) |
-         ((windowsColour >> 16) & 0xFF);
 }
 
 int OnCaptionButton(HWND, int flag) {
@@ -101,6 +100,18 @@ LRESULT CALLBACK HotKeyProc(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   return DefSubclassProc(window, message, wparam, lparam);
 }
 
+// The menus are not on the first screen, and making them (their pictures, the measuring of every
+// entry) costs a fair share of the start: they are made after the first full paint, or at their
+// first use when that comes sooner.
+void EnsureMenus() {
+  Panel& p = ThePanel();
+  if (p.menusBuilt || !MainForm().IsLoaded()) return;
+  p.menusBuilt = true;
+  BuildMenus(p.mainMenu, p.itemMenu);
+  p.mainMenu.SetCommandHandler([](int level, int item) { OnMainMenuCommand(level, item); });
+  p.itemMenu.SetCommandHandler([](int level, int item) { OnItemMenuCommand(level, item); });
+}
+
 void SaveMainWindow() {
   Panel& p = ThePanel();
   if (p.saved) return;
@@ -115,6 +126,8 @@ void SaveMainWindow() {
 void CreateMainWindow(Form& form) {
   Panel& p = ThePanel();
   p.saved = false;
+  p.menusBuilt = false;
+  p.startFinished = false;
   p.hiddenByKey = false;
   p.hiddenOwned.clear();
   const HWND hwnd = form.Hwnd();
@@ -123,15 +136,17 @@ void CreateMainWindow(Form& form) {
   const config::WindowBounds place = MainWindowPlacement();
   SetWindowPos(hwnd, nullptr, place.left, place.top, place.width, place.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
-  // 3: menus.
-  BuildMenus(p.mainMenu, p.itemMenu);
-  // 4, 5: the skin.
-  p.background = LoadImageFromFile(AnchorPath(config::BackgroundImage()));
+  // 3: the menus follow the first full paint (EnsureMenus).
+  // 4, 5: the skin. A stored picture that is missing or fails the checks gives way to the
+  // default one, and that to the colour alone; the stored key stays as it is.
+  p.background = LoadSkinPicture(config::BackgroundImage());
+  if (!p.background) p.background = LoadSkinPicture(config::kDefaultBackground);
   p.frame = LoadImageFromFile(AnchorPath("res\\MainWindowStyle.png"));
+  MarkStage("skin pictures decoded");
   UiAttachOptions skin;
   skin.frameMode = 0;
   skin.backImage = p.background.get();
-  skin.backColour = OpaqueColour(config::BackgroundColour());
+  skin.backColour = MakeArgb(config::BackgroundColour());
   skin.backMode = 0;
   skin.frameSkin = p.frame.get();
   skin.captionFlags = kCaptionFlags;
@@ -139,6 +154,7 @@ void CreateMainWindow(Form& form) {
   p.host.Attach(hwnd, skin);
   p.host.TrackSizes(UiSize{kMinimumWidth, kMinimumHeight});
   p.host.SetCaptionHandler(&OnCaptionButton);
+  MarkStage("host attached");
   const UiSize client = p.host.ClientSize();
   // 6, 7: without the selection picture neither the buttons nor the strip are made.
   if (SelectionImage) {
@@ -157,6 +173,7 @@ void CreateMainWindow(Form& form) {
     if (p.strip.CreateCategoryList(hwnd, "分类组件", 0, 35, client.width - 80, 40, strip))
       p.strip.SetSelectHandler([](UiCategoryList*, int) { ShowCategory(); });
   }
+  MarkStage("buttons and strip");
   // 8: the grid.
   UiIconGridOptions grid;
   grid.iconSize = UiSize{48, 48};
@@ -177,13 +194,11 @@ void CreateMainWindow(Form& form) {
       return 0;
     });
   }
-  // 9: the menus' commands.
-  p.mainMenu.SetCommandHandler([](int level, int item) { OnMainMenuCommand(level, item); });
-  p.itemMenu.SetCommandHandler([](int level, int item) { OnItemMenuCommand(level, item); });
+  MarkStage("grid");
+  // 9: the menus' commands are bound as they are made.
   // 10: dropped files.
   RegisterDropTarget(hwnd, &AddDroppedFiles);
-  // 11: the silent update check.
-  if (Hooks().loadUpdateWindow) Hooks().loadUpdateWindow();
+  // 11: the silent update check follows the first full paint.
   // 12: the boss key.
   if (config::BossKeyEnabled()) SetBossKey(true);
   // 13.
@@ -240,6 +255,12 @@ void DestroyMainWindowObjects() {
 UiWindow& MainHost() {
   return ThePanel().host;
 }
+UiImage ReplaceBackgroundImage(UiImage picture) {
+  Panel& p = ThePanel();
+  if (p.host.GetHwnd()) p.host.BackImage(picture.get());
+  std::swap(p.background, picture);
+  return picture;
+}
 UiCategoryList& CategoryStrip() {
   return ThePanel().strip;
 }
@@ -247,20 +268,32 @@ UiIconGrid& ItemGrid() {
   return ThePanel().grid;
 }
 UiMenu& MainMenu() {
+  EnsureMenus();
   return ThePanel().mainMenu;
 }
 UiMenu& ItemMenu() {
+  EnsureMenus();
   return ThePanel().itemMenu;
 }
 
 void SignalFirstFullPaint() {
+  Panel& p = ThePanel();
+  if (!MainForm().IsLoaded()) return;
+  if (!std::exchange(p.startFinished, true)) {
+    PostToUi([] {
+      if (!MainForm().IsLoaded()) return;
+      EnsureMenus();
+      if (Hooks().loadUpdateWindow) Hooks().loadUpdateWindow();
+    });
+  }
   static bool signalled = false;
-  if (signalled || !MainForm().IsLoaded()) return;
-  signalled = true;
+  if (std::exchange(signalled, true)) return;
   wchar_t name[256] = {};
   const DWORD length = GetEnvironmentVariableW(L"VORU_READY_EVENT", name, 256);
   if (length == 0 || length >= 256) return;
+  MarkStage("last batch shown");
   ThePanel().host.PresentAll();  // everything drawn is on the screen before the signal
+  MarkStage("first full present");
   if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name)) {
     SetEvent(event);
     CloseHandle(event);

@@ -19,6 +19,7 @@
 #include "ui/controls/icon_grid.h"
 #include "ui/controls/menu.h"
 #include "ui/core/window.h"
+#include "ui/draw/image.h"
 
 namespace voru {
 
@@ -36,14 +37,19 @@ void DestroyMainWindowObjects();
 
 // The panel's parts, for the model, the commands and the dialogs.
 UiWindow& MainHost();
+// Makes `picture` the panel's background (its host shows it at once) and hands back the one it
+// replaces, still alive: a window that borrowed it takes the new one before it is released.
+UiImage ReplaceBackgroundImage(UiImage picture);
 UiCategoryList& CategoryStrip();
 UiIconGrid& ItemGrid();
 UiMenu& MainMenu();
 UiMenu& ItemMenu();
 
-// Once per process, after the first category's items are all shown and presented: sets the
-// named event whose name the environment variable VORU_READY_EVENT holds, when it is set. A
-// benchmark measures the start to the first full paint with it.
+// After the first category's items are all shown (or there were none to load): once per
+// process, presents them and sets the named event whose name the environment variable
+// VORU_READY_EVENT holds, when it is set (a benchmark measures the start to the first full
+// paint with it); once per window, hands the UI thread the start's work that the first screen
+// does not need (the menus and the silent update check).
 void SignalFirstFullPaint();
 
 // Places the controls for the host's client size.

@@ -9,10 +9,14 @@
 namespace voru {
 
 int ShowPanelMessage(std::string_view text, std::string_view caption, int buttons) {
+  return ShowMessageOwnedBy(MainForm().Hwnd(), text, caption, kBoxIconInformation, buttons);
+}
+
+int ShowMessageOwnedBy(HWND owner, std::string_view text, std::string_view caption, int icon,
+                       int buttons) {
   // The program's icon resource; a test program without it gives a box without icon.
-  static const HICON icon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129));
-  return ShowMessageBox(MainForm().Hwnd(), text, caption, kBoxIconInformation, buttons,
-                        MessageFrameImage.get(), icon);
+  static const HICON windowIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129));
+  return ShowMessageBox(owner, text, caption, icon, buttons, MessageFrameImage.get(), windowIcon);
 }
 
 }  // namespace voru

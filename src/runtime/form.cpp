@@ -69,6 +69,13 @@ bool Form::Load(bool modal, HWND owner, bool show) {
   return true;
 }
 
+void Form::CentreOver(HWND other) {
+  RECT r{};
+  if (!other || !GetWindowRect(other, &r)) return;
+  Left(r.left + (r.right - r.left - width_) / 2);
+  Top(r.top + (r.bottom - r.top - height_) / 2);
+}
+
 void Form::Show() {
   if (hwnd_) ShowWindow(hwnd_, SW_SHOW);
 }

@@ -54,6 +54,9 @@ class Form {
   int Width(std::optional<int> value = std::nullopt);
   int Height(std::optional<int> value = std::nullopt);
   bool Visible(std::optional<bool> value = std::nullopt);
+  // Places the form in the middle of `other` (a dialog over its main window); nothing when
+  // `other` is no window.
+  void CentreOver(HWND other);
   std::string Caption(std::optional<std::string> value = std::nullopt);
   // Period in milliseconds of timer 1..3; 0 stops it.
   int TimerPeriod(int timer, std::optional<int> value = std::nullopt);

@@ -151,6 +151,12 @@ UniqueHandle StartWorkerThread(WorkerRoutine routine, uintptr_t parameter, bool 
   return UniqueHandle(thread);
 }
 
+size_t QueuedUiWork() {
+  Queue& q = TheQueue();
+  std::lock_guard<std::mutex> hold(q.lock);
+  return q.items.size();
+}
+
 bool InitUiQueue() {
   Queue& q = TheQueue();
   if (q.window) return true;

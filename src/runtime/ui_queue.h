@@ -29,6 +29,10 @@ bool InitUiQueue();
 // left behind in the queue.
 void PostToUi(std::function<void()> work);
 
+// How many handed functions wait for their turn (tests wait for it to reach 0: a drain that
+// yielded its turn resumes on a timer, which a look at the message queue does not show yet).
+size_t QueuedUiWork();
+
 // Test seam: the next `count` wake-up messages fail as if the UI thread's queue were full.
 void FailWakeUpsForTesting(int count);
 

@@ -189,7 +189,7 @@ std::optional<PictureSize> CheckPictureLimits(std::span<const std::uint8_t> byte
   return size;
 }
 
-bool ReadPictureFile(std::string_view path, MemoryStream& into) {
+bool ReadPictureFile(std::string_view path, MemoryStream& into, std::size_t limit) {
   into.Close();
   std::wstring wide;
   if (!WideFilePath(path, wide)) return false;
@@ -204,14 +204,14 @@ bool ReadPictureFile(std::string_view path, MemoryStream& into) {
   LARGE_INTEGER size{};
   std::size_t capacity = 64 * 1024;
   if (GetFileSizeEx(file.get(), &size) && size.QuadPart >= 0)
-    capacity = std::min<std::uint64_t>(size.QuadPart + 1, kPictureFileLimit + 1);
+    capacity = std::min<std::uint64_t>(size.QuadPart + 1, limit + 1);
   UniqueGlobal block(GlobalAlloc(GMEM_MOVEABLE, capacity));
   std::size_t total = 0;
   for (;;) {
     if (!block) return false;
     if (total == capacity) {
-      if (capacity > kPictureFileLimit) return false;
-      capacity = std::min(capacity * 2, kPictureFileLimit + 1);
+      if (capacity > limit) return false;
+      capacity = std::min(capacity * 2, limit + 1);
       HGLOBAL grown = GlobalReAlloc(block.get(), capacity, GMEM_MOVEABLE);
       if (!grown) return false;
       block.release();
@@ -224,7 +224,7 @@ bool ReadPictureFile(std::string_view path, MemoryStream& into) {
     GlobalUnlock(block.get());
     if (!ok) return false;
     total += read;
-    if (total > kPictureFileLimit) return false;
+    if (total > limit) return false;
     if (read == 0) break;
   }
   ComPtr<IStream> stream;
@@ -237,9 +237,9 @@ bool ReadPictureFile(std::string_view path, MemoryStream& into) {
   return true;
 }
 
-std::vector<std::uint8_t> ReadPictureFile(std::string_view path) {
+std::vector<std::uint8_t> ReadPictureFile(std::string_view path, std::size_t limit) {
   MemoryStream stream;
-  return ReadPictureFile(path, stream) ? stream.ToBytes() : std::vector<std::uint8_t>();
+  return ReadPictureFile(path, stream, limit) ? stream.ToBytes() : std::vector<std::uint8_t>();
 }
 
 }  // namespace voru

@@ -45,10 +45,12 @@ std::optional<PictureSize> CheckPictureLimits(std::span<const std::uint8_t> byte
 
 // The whole file (a GBK path; long paths too), read once without trusting a size taken before
 // the read, into a memory stream ready for decoding. False (and the stream empty) when the file
-// cannot be opened or read (missing, locked, a folder), is empty, or holds more than
-// kPictureFileLimit bytes: then at most that much plus one byte was read.
-bool ReadPictureFile(std::string_view path, MemoryStream& into);
+// cannot be opened or read (missing, locked, a folder), is empty, or holds more than `limit`
+// bytes: then at most that much plus one byte was read.
+bool ReadPictureFile(std::string_view path, MemoryStream& into,
+                     std::size_t limit = kPictureFileLimit);
 // The same as bytes; empty on failure.
-std::vector<std::uint8_t> ReadPictureFile(std::string_view path);
+std::vector<std::uint8_t> ReadPictureFile(std::string_view path,
+                                          std::size_t limit = kPictureFileLimit);
 
 }  // namespace voru

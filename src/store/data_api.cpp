@@ -93,6 +93,35 @@ std::string_view Keep(std::string_view given, std::string_view old) {
   return given.empty() ? old : given;
 }
 
+// An item's texts in record order without icon and kind: name, path, command line, shortcuts,
+// web site, remark.
+struct ItemTexts {
+  std::string_view name, path, commandLine, shortcuts, webSite, remark;
+};
+
+// Replaces list item `item` with the texts `texts` makes from the old record, and with `icon`
+// when one is given (else the stored icon); the kind is always kept.
+template <typename Texts>
+int ReplaceItem(intptr_t handle, int item, const uint8_t* icon, Texts&& texts) {
+  return Guarded<int>(0, [&] {
+    const auto store = StoreOf(handle);
+    std::string_view png;
+    if (!store || !IconArgument(icon, png)) return 0;
+    const std::string packedIcon = icon ? CompressIcon(png) : std::string();
+    return store->Replace(StoreKind::kList, item,
+                          [&](const Record& old) {
+                            const ItemTexts t = texts(old);
+                            const auto& f = old.fields;
+                            return MakeRecord(
+                                kListFormat,
+                                {t.name, icon ? std::string_view(packedIcon) : f[kItemIcon], t.path,
+                                 f[kItemKind], t.commandLine, t.shortcuts, t.webSite, t.remark});
+                          })
+               ? 1
+               : 0;
+  });
+}
+
 }  // namespace
 }  // namespace voru::store
 
@@ -106,6 +135,10 @@ intptr_t OpenDatabase(const char* path) {
 
 int CloseDatabase(intptr_t handle) {
   return Guarded<int>(0, [&] { return CloseStore(handle) ? 1 : 0; });
+}
+
+int CloseDatabaseOrDiscard(intptr_t handle) {
+  return Guarded<int>(0, [&] { return CloseStore(handle, true) ? 1 : 0; });
 }
 
 int FlushDatabases() {
@@ -254,25 +287,22 @@ int Joinentry(intptr_t handle, const char* name, const uint8_t* icon, const char
 int Modifyattribute(intptr_t handle, int item, const char* name, const uint8_t* icon,
                     const char* path, int /*reserved*/, const char* commandLine,
                     const char* shortcuts, const char* webSite, const char* remark) {
-  return Guarded<int>(0, [&] {
-    const auto store = StoreOf(handle);
-    std::string_view png;
-    if (!store || !IconArgument(icon, png)) return 0;
-    const std::string packedIcon = icon ? CompressIcon(png) : std::string();
-    return store->Replace(StoreKind::kList, item,
-                          [&](const Record& old) {
-                            const auto& f = old.fields;
-                            return MakeRecord(kListFormat,
-                                              {Keep(Text(name), f[kItemName]),
-                                               icon ? std::string_view(packedIcon) : f[kItemIcon],
-                                               Keep(Text(path), f[kItemPath]), f[kItemKind],
-                                               Keep(Text(commandLine), f[kItemCommandLine]),
-                                               Keep(Text(shortcuts), f[kItemShortcuts]),
-                                               Keep(Text(webSite), f[kItemWebSite]),
-                                               Keep(Text(remark), f[kItemRemark])});
-                          })
-               ? 1
-               : 0;
+  return ReplaceItem(handle, item, icon, [&](const Record& old) {
+    const auto& f = old.fields;
+    return ItemTexts{Keep(Text(name), f[kItemName]),
+                     Keep(Text(path), f[kItemPath]),
+                     Keep(Text(commandLine), f[kItemCommandLine]),
+                     Keep(Text(shortcuts), f[kItemShortcuts]),
+                     Keep(Text(webSite), f[kItemWebSite]),
+                     Keep(Text(remark), f[kItemRemark])};
+  });
+}
+
+int Replaceentry(intptr_t handle, int item, const char* name, const uint8_t* icon, const char* path,
+                 const char* commandLine, const char* webSite, const char* remark) {
+  return ReplaceItem(handle, item, icon, [&](const Record& old) {
+    return ItemTexts{Text(name),    Text(path),  Text(commandLine), old.fields[kItemShortcuts],
+                     Text(webSite), Text(remark)};
   });
 }
 

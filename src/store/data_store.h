@@ -96,6 +96,10 @@ VORU_STORE_API intptr_t OpenDatabase(const char* path);
 // Ends the handle and writes what is unwritten; 1 on success, 0 when the handle is unknown or
 // the write failed.
 VORU_STORE_API int CloseDatabase(intptr_t handle);
+// The same, but when the write fails every unwritten change of that file (through any handle)
+// is dropped instead of held: the store returns to the file as it is on the disk. For changes
+// whose failure the caller reports, so that nothing the user was told failed is written later.
+VORU_STORE_API int CloseDatabaseOrDiscard(intptr_t handle);
 // Writes every change this process still holds unwritten, on open handles and on files whose
 // closing write failed; 1 when nothing is left unwritten, 0 when a write failed again (the
 // changes stay held). The program calls it at its end, so that what a failed close kept in
@@ -144,6 +148,12 @@ VORU_STORE_API int Joinentry(intptr_t handle, const char* name, const uint8_t* i
 VORU_STORE_API int Modifyattribute(intptr_t handle, int item, const char* name, const uint8_t* icon,
                                    const char* path, int reserved, const char* commandLine,
                                    const char* shortcuts, const char* webSite, const char* remark);
+// Replaces item `item` exactly: every text is stored as given, empty included (a cleared
+// command line stays cleared); a null icon keeps the stored one; the kind and the shortcuts are
+// kept. 1 on success, 0 on failure.
+VORU_STORE_API int Replaceentry(intptr_t handle, int item, const char* name, const uint8_t* icon,
+                                const char* path, const char* commandLine, const char* webSite,
+                                const char* remark);
 // Deletes an item; later ones move up one. 1 on success, 0 on failure.
 VORU_STORE_API int Deleteaformitem(intptr_t handle, int item);
 

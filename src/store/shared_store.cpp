@@ -137,6 +137,22 @@ bool SharedStore::HasPending() {
   return dirty_;
 }
 
+void SharedStore::DiscardPending() {
+  std::lock_guard lock(mutex_);
+  if (!dirty_) return;
+  ParsedFile contents;
+  if (onDisk_) {
+    // The bytes were read or written by this store, so they parse; a failure keeps the changes.
+    std::optional<ParsedFile> parsed = ParseStoreFile(onDisk_);
+    if (!parsed) return;
+    contents = std::move(*parsed);
+  }
+  kind_ = contents.kind;
+  records_ = std::move(contents.records);
+  pendingBytes_ = 0;
+  dirty_ = false;
+}
+
 namespace {
 
 struct OpenFile {
@@ -203,7 +219,7 @@ intptr_t OpenStore(const std::string& path) {
   return handle;
 }
 
-bool CloseStore(intptr_t handle) {
+bool CloseStore(intptr_t handle, bool discardOnFailure) {
   Registry& registry = TheRegistry();
   HandleEntry entry;
   {
@@ -214,6 +230,7 @@ bool CloseStore(intptr_t handle) {
     registry.handles.erase(it);
   }
   const bool written = entry.store->WritePending();
+  if (!written && discardOnFailure) entry.store->DiscardPending();
   std::lock_guard lock(registry.mutex);
   OpenFile& file = registry.files[entry.key];
   if (--file.handles == 0) {

@@ -43,6 +43,8 @@ class SharedStore {
   // Writes changes not yet written; true when there were none or the write succeeded.
   bool WritePending();
   bool HasPending();
+  // Drops the changes not yet written: the records return to the file as last read or written.
+  void DiscardPending();
 
  private:
   bool Accepts(StoreKind kind) const;
@@ -65,7 +67,9 @@ class SharedStore {
 
 // Handles: above 0, never reused within a process.
 intptr_t OpenStore(const std::string& path);
-bool CloseStore(intptr_t handle);
+// `discardOnFailure`: when the closing write fails, the store's unwritten changes are dropped
+// instead of held for a later write.
+bool CloseStore(intptr_t handle, bool discardOnFailure = false);
 // Writes the unwritten changes of every store in the process, open or held after a failed
 // close; true when nothing is left unwritten.
 bool WriteAllHeld();

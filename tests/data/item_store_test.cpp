@@ -103,6 +103,17 @@ TEST(ItemStore, ItemsRoundTripThroughTheWrapper) {
   EXPECT_EQ(store.ItemName(1), "名称");
   EXPECT_EQ(store.ItemPath(1), "D:\\b.exe");
   EXPECT_EQ(store.ItemIcon(1), item.icon);
+  // The exact replacement stores empty texts as empty and keeps icon, kind and shortcuts.
+  EXPECT_TRUE(store.ReplaceItem(1, ItemRecord{"新", {}, "E:\\c.exe", 9, "", "ignored", "", ""}));
+  EXPECT_EQ(store.Item(1).commandLine, "");
+  EXPECT_EQ(store.Item(1).webSite, "");
+  EXPECT_EQ(store.Item(1).remark, "");
+  EXPECT_EQ(store.ItemName(1), "新");
+  EXPECT_EQ(store.ItemPath(1), "E:\\c.exe");
+  EXPECT_EQ(store.ItemKind(1), 2);
+  EXPECT_EQ(store.ItemShortcuts(1), "sc");
+  EXPECT_EQ(store.ItemIcon(1), item.icon);
+  EXPECT_FALSE(store.ReplaceItem(3, ItemRecord{"x", {}, "p"}));
   EXPECT_TRUE(store.DeleteItem(1));
   EXPECT_FALSE(store.DeleteItem(2));
   EXPECT_EQ(store.ItemName(1), "second");
@@ -209,6 +220,28 @@ TEST(ItemStore, ChangesAFailedCloseKeptAreWrittenAtTheProgramsEnd) {
   }
   EXPECT_TRUE(WriteHeldStoreChanges());
   EXPECT_EQ(ReadFileBytes(path), BuildListFile({{"one", "", "pone", 2}, {"two", "", "ptwo", 2}}));
+}
+
+TEST(ItemStore, ChangesWhoseCloseFailedAreDroppedWhenAskedTo) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("list.dat");
+  WriteList(path, {"one", "two"});
+  const std::string before = ReadFileBytes(path);
+  {
+    FailingWrites failing(path);
+    StoreHandle store = StoreHandle::Open(path);
+    EXPECT_TRUE(store.DeleteItem(1));
+    EXPECT_EQ(store.AddItem({"three", {}, "pthree", 2}), 2);
+    EXPECT_FALSE(store.CloseOrDiscard());
+    EXPECT_EQ(StoreHandle::Open(path).ItemName(1), "one") << "the store is back to the file";
+  }
+  EXPECT_TRUE(WriteHeldStoreChanges());
+  EXPECT_EQ(ReadFileBytes(path), before) << "nothing was held for later";
+  StoreHandle store = StoreHandle::Open(path);
+  EXPECT_EQ(store.ItemName(1), "one");
+  EXPECT_TRUE(store.DeleteItem(1));
+  EXPECT_TRUE(store.CloseOrDiscard());
+  EXPECT_EQ(ReadFileBytes(path), BuildListFile({{"two", "", "ptwo", 2}}));
 }
 
 }  // namespace

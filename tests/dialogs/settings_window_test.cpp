@@ -188,16 +188,19 @@ TEST_F(SettingsWindowTest, TheWindowItsPagesAndSwitches) {
     }
     // What the screen shows: the shown page's switches, and none of the other's. Pictures of
     // both pages are left in the temporary folder for people to look at.
+    // The dark pixels along the middle of a switch's row, and their positions.
     auto ink = [&](int row) {
+      const UiRect r = w.switchAt(static_cast<SettingsWindow::Switch>(row)).HostBounds();
       const UiCanvas& shown = w.host().ComposeCanvas();
-      const int y = 40 + 10 + 30 * row + 10;
-      int dark = 0;
-      for (int x = 100 + 40; x < 100 + 200; ++x) {
-        const Argb p = shown.PixelAt(x, y);
-        if (((p >> 16) & 0xFF) < 120 && ((p >> 8) & 0xFF) < 120 && (p & 0xFF) < 120) ++dark;
+      std::vector<int> dark;
+      for (int x = r.x + 30; x < r.x + 200; ++x) {
+        const Argb p = shown.PixelAt(x, r.y + r.height / 2);
+        if (((p >> 16) & 0xFF) < 120 && ((p >> 8) & 0xFF) < 120 && (p & 0xFF) < 120)
+          dark.push_back(x);
       }
       return dark;
     };
+    std::vector<int> rows[2][3];
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
     for (int n : {2, 1}) {
@@ -205,10 +208,15 @@ TEST_F(SettingsWindowTest, TheWindowItsPagesAndSwitches) {
       EXPECT_EQ(w.page(n).IsVisible(), true);
       EXPECT_EQ(w.page(3 - n).IsVisible(), false);
       ASSERT_TRUE(PumpUntil([] { return RunningCrossFades() == 0; }, "the looks to settle"));
-      for (int row = 0; row < 3; ++row) EXPECT_GT(ink(row), 10) << "page " << n << " row " << row;
+      for (int row = 0; row < 3; ++row) {
+        rows[n - 1][row] = ink(row);
+        EXPECT_GT(rows[n - 1][row].size(), 10u) << "page " << n << " row " << row;
+      }
       SaveCanvasPng(w.host().ComposeCanvas(),
                     std::wstring(temp) + L"voru-settings-page" + std::to_wstring(n) + L".png");
     }
+    // The two pages' texts differ: one page's switches show at a time.
+    for (int row = 0; row < 3; ++row) EXPECT_NE(rows[0][row], rows[1][row]) << row;
   }));
 }
 

@@ -98,8 +98,19 @@ TestServer::~TestServer() {
     for (SOCKET s : clients_) shutdown(s, SD_BOTH);
   }
   released_.notify_all();
-  closesocket(listener_);
+  // Wake the acceptor with a connection of our own: it sees `stopping_` and returns. Closing
+  // the listener under a blocked accept is not relied on, since the handle's number may be
+  // reused by a socket another thread opens in between.
+  SOCKET wake = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(port_);
+  const bool woken = connect(wake, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  if (!woken) closesocket(listener_);
   acceptor_.join();
+  closesocket(wake);
+  if (woken) closesocket(listener_);
   std::vector<std::thread> workers;
   {
     std::lock_guard lock(mutex_);
@@ -150,12 +161,17 @@ size_t TestServer::CountFor(std::string_view path) const {
 void TestServer::AcceptLoop() {
   for (;;) {
     SOCKET client = accept(listener_, nullptr, nullptr);
-    if (client == INVALID_SOCKET) return;  // the listener was closed
+    if (client == INVALID_SOCKET) return;
     std::lock_guard lock(mutex_);
     if (stopping_) {
       closesocket(client);
       return;
     }
+    // A client that stops reading (WinINet keeps the connection of a cancelled request open
+    // under Wine) must not hold a send, and with it the teardown, forever.
+    const DWORD sendBoundMs = 15000;
+    setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendBoundMs),
+               sizeof sendBoundMs);
     clients_.push_back(client);
     workers_.emplace_back([this, client] { Handle(client); });
   }

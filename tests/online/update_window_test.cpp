@@ -25,10 +25,12 @@
 #include "trusted_root.h"
 #include "ui/controls/controls_startup.h"
 #include "ui/draw/draw.h"
+#include "window_test_support.h"
 
 namespace voru {
 namespace {
 
+using testing_support::BoxTexts;
 using testing_support::PumpPending;
 using testing_support::PumpUntil;
 using testing_support::Route;
@@ -43,15 +45,6 @@ std::string Bytes(const char* path) {
   std::string bytes;
   EXPECT_TRUE(ReadWholeFile(path, &bytes)) << path;
   return bytes;
-}
-
-// The labels' captions of a message box, read from its host.
-std::vector<std::string> BoxTexts(HWND box) {
-  std::vector<std::string> texts;
-  if (const UiWindow* host = UiWindow::FromHwnd(box))
-    for (UiControl* c = host->Controls().First(); c; c = c->NextNode())
-      if (c->Kind() == kKindLabel) texts.push_back(static_cast<UiLabel*>(c)->Caption());
-  return texts;
 }
 
 class UpdateWindowTest : public OnlineTest {
@@ -121,15 +114,16 @@ class UpdateWindowTest : public OnlineTest {
   // Waits until the n-th download's worker has finished (its verification included) and its
   // result has been handled on this thread.
   ::testing::AssertionResult WaitDownloadEnded(int n) {
-    auto ended = PumpUntil([this, n] { return window().DownloadsEnded() >= endedBefore_ + n; },
-                           "the download's end");
+    // The end is counted on the download's worker once its work is handed to the UI thread;
+    // that work (and the progress before it) has run once the queue is empty.
+    auto ended = PumpUntil(
+        [this, n] { return window().DownloadsEnded() >= endedBefore_ + n && QueuedUiWork() == 0; },
+        "the download's end");
     if (!ended) return ended;
     return PumpPending();
   }
-  void SaveScreenshot(const char* name) {
-    CreateFolder(AnchorPath("screenshots"));
-    const std::wstring path = Widen(AnchorPath(std::string("screenshots\\") + name));
-    EXPECT_TRUE(SaveCanvasPng(window().host().ComposeCanvas(), path)) << name;
+  static void SaveScreenshot(const char* name) {
+    testing_support::SaveScreenshot(window().host(), name);
   }
 
   Form main_{800, 600, "岚舟桌面"};
@@ -238,7 +232,9 @@ TEST_F(UpdateWindowTest, TheSpinnerTurnsAndTheDotsCycleTickByTick) {
 
 TEST_F(UpdateWindowTest, TwoPressesStartOneDownloadAndClosingCancelsIt) {
   ASSERT_TRUE(OpenNewer(Pattern(1 << 20)));
-  server_.Serve(kInstaller, Route{.body = Pattern(1 << 20), .stall = true});
+  // The body fits in the socket's buffers: under Wine the cancelled request's connection stays
+  // open without being read, and the server must not wait on it.
+  server_.Serve(kInstaller, Route{.body = Pattern(1 << 15), .stall = true});
   Press();
   EXPECT_EQ(window().updateButton().Caption(), "正在下载");
   ASSERT_TRUE(PumpUntil([&] { return server_.CountFor(kInstaller) == 1; }, "the request"));

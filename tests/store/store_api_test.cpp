@@ -253,6 +253,52 @@ TEST_F(StoreApiTest, ModifyattributeKeepsFieldsGivenEmpty) {
   }
 }
 
+// Replaceentry stores the texts exactly, empty ones included, where Modifyattribute keeps them;
+// the icon is kept only when none is given, and kind and shortcuts always.
+TEST_F(StoreApiTest, ReplaceentryStoresTextsExactlyAndKeepsKindAndShortcuts) {
+  struct Case {
+    std::vector<const char*> given;  // name, path, command line, web site, remark
+    bool newIcon;
+  };
+  const Case cases[] = {
+      {{"N", "P", "C", "W", "R\r\nline 2"}, true},
+      {{"N", "P", "", "", ""}, false},
+      {{"", "", "", "", ""}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.given[0]) + "/" + c.given[2]);
+    ScratchFolder scratch;
+    const std::string path = scratch.Path("list.dat");
+    const intptr_t h = ListWithThree(path);
+    ASSERT_EQ(Replaceentry(h, 1, c.given[0], c.newIcon ? icon2() : nullptr, c.given[1], c.given[2],
+                           c.given[3], c.given[4]),
+              1);
+    ASSERT_EQ(CloseDatabase(h), 1);
+    const intptr_t again = OpenDatabase(path.c_str());
+    EXPECT_EQ(Take(ReadentriesName(again, 1)), c.given[0]);
+    EXPECT_EQ(Take(ReadentriesPath(again, 1)), c.given[1]);
+    EXPECT_EQ(Take(ReadentriesCMD(again, 1)), c.given[2]);
+    EXPECT_EQ(Take(ReadentriesOffweb(again, 1)), c.given[3]);
+    EXPECT_EQ(Take(ReadentriesRemark(again, 1)), c.given[4]);
+    EXPECT_EQ(Take(ReadentriesShortcuts(again, 1)), "s1");
+    EXPECT_EQ(ReadentriesKind(again, 1), 2);
+    EXPECT_EQ(TakeIcon(ReadentriesIcon(again, 1)), Png(c.newIcon ? png2 : png1));
+    EXPECT_EQ(Names(again), (std::vector<std::string>{c.given[0], "two", "three"}));
+    CloseDatabase(again);
+  }
+  // Out of range, a header store and a bad handle change nothing.
+  ScratchFolder scratch;
+  const intptr_t list = ListWithThree(scratch.Path("list.dat"));
+  const intptr_t header = HeaderWithThree(scratch.Path("header.dat"));
+  EXPECT_EQ(Replaceentry(list, 4, "X", nullptr, "p", "", "", ""), 0);
+  EXPECT_EQ(Replaceentry(list, 0, "X", nullptr, "p", "", "", ""), 0);
+  EXPECT_EQ(Replaceentry(header, 1, "X", nullptr, "p", "", "", ""), 0);
+  EXPECT_EQ(Replaceentry(0, 1, "X", nullptr, "p", "", "", ""), 0);
+  EXPECT_EQ(Names(list), (std::vector<std::string>{"one", "two", "three"}));
+  CloseDatabase(list);
+  CloseDatabase(header);
+}
+
 TEST_F(StoreApiTest, RemovalMovesLaterEntriesUp) {
   struct Case {
     int position;

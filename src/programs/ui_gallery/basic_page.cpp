@@ -5,6 +5,7 @@
 #include "ui/controls/button.h"
 #include "ui/controls/picture.h"
 #include "ui/controls/progress_bar.h"
+#include "ui/controls/slider.h"
 #include "ui/controls/text_button.h"
 #include "ui/controls/title_bar.h"
 #include "ui/core/cross_fade.h"
@@ -19,7 +20,8 @@ constexpr Card kCards[] = {
     {{14, kPageTop + 226, 940, 124}},   // text buttons
     {{14, kPageTop + 362, 462, 264}},   // labels
     {{492, kPageTop + 362, 462, 264}},  // picture boxes
-    {{14, kPageTop + 638, 940, 88}},    // progress bars
+    {{14, kPageTop + 638, 462, 88}},    // progress bars
+    {{492, kPageTop + 638, 462, 88}},   // sliders
 };
 
 // A control that paints one look whatever the pointer does.
@@ -77,6 +79,7 @@ BasicPage::BasicPage(HWND window, UiWindow& host) : Page(window) {
   AddLabels();
   AddPictures();
   AddProgressBars();
+  AddSliders();
 }
 
 void BasicPage::CaptionClicked(int flag) {
@@ -247,17 +250,37 @@ void BasicPage::AddPictures() {
 
 void BasicPage::AddProgressBars() {
   const UiRect card = kCards[4].rect;
-  Heading(kCards[4], "进度条 UiProgressBar", "内置皮肤条（轨道与填充），范围 1 到 100");
+  Heading(kCards[4], "进度条 UiProgressBar", "内置皮肤条，范围 1 到 100");
   const struct {
     int value;
     const char* note;
-  } bars[] = {{0, "0：无填充"}, {1, "1：最短填充"}, {50, "50"}, {100, "100：填满"}};
+  } bars[] = {{0, "0：无填充"}, {1, "1：最短"}, {50, "50"}, {100, "100：填满"}};
   int x = card.x + 24;
   for (const auto& b : bars) {
     auto& bar = Keep<UiProgressBar>();
-    bar.CreateProgressBar(hwnd_, "进度条_示例", x, card.y + 42, 200, 18, b.value, 1, 100, 0);
-    Note(x, card.y + 64, 200, b.note);
-    x += 230;
+    bar.CreateProgressBar(hwnd_, "进度条_示例", x, card.y + 42, 96, 18, b.value, 1, 100, 0);
+    Note(x, card.y + 64, 96, b.note);
+    x += 106;
+  }
+}
+
+void BasicPage::AddSliders() {
+  const UiRect card = kCards[5].rect;
+  Heading(kCards[5], "滑块 UiSlider", "拖动旋钮改变数值");
+  alphaStrip_ = LoadImageFromBytes(AlphaSliderPng());
+  const struct {
+    Gdiplus::GpImage* strip;
+    int value, maximum;
+    const char* note;
+  } sliders[] = {{nullptr, 30, 100, "内置皮肤条：30（1..100）"},
+                 {alphaStrip_.get(), 200, 255, "换肤窗口的皮肤条：200（1..255）"}};
+  int x = card.x + 24;
+  for (const auto& s : sliders) {
+    auto& slider = Keep<UiSlider>();
+    slider.CreateSlider(hwnd_, "滑块_示例", x, card.y + 42, 200, 17, s.value, 1, s.maximum,
+                        s.strip);
+    Note(x, card.y + 64, 200, s.note);
+    x += 214;
   }
 }
 

@@ -1,5 +1,5 @@
 // The gallery's first page, "基本控件": every simple control (image button, text button, label,
-// picture box, progress bar) in each of its looks, plus a few live ones to click.
+// picture box, progress bar, slider) in each of its looks, plus a few live ones to click.
 //
 // Controls shown in a fixed look are "pinned": they paint that look whatever the pointer does.
 // Owned by the gallery window; UI thread only.
@@ -29,10 +29,12 @@ class BasicPage : public Page {
   void AddLabels();
   void AddPictures();
   void AddProgressBars();
+  void AddSliders();
 
   UiImage skin_;
   UiImage landscape_;
   UiImage spinner_;
+  UiImage alphaStrip_;  // the skin window's slider strip, borrowed by its slider
   UiLabel* status_ = nullptr;
 };
 

@@ -42,12 +42,13 @@ HICON MakeWindowIcon();
 std::span<const std::uint8_t> SpinnerGif();
 // The skin pictures of the program's res folder (res/skin), compiled in: the tabs'
 // "Selectpage.png", the page selector's "menu_select_platform.png", the strips' scroll arrow
-// "00169[65x37x8BPP].png", the thumbnails' "Imagetablehot.png" and the 13-frame
-// "ScrollbarGrip.png".
+// "00169[65x37x8BPP].png", the thumbnails' "Imagetablehot.png", the 13-frame
+// "ScrollbarGrip.png" and the skin window's slider strip "AlpahEstablish.png".
 std::span<const std::uint8_t> SelectPagePng();
 std::span<const std::uint8_t> SelectPlatformPng();
 std::span<const std::uint8_t> ScrollArrowPng();
 std::span<const std::uint8_t> ImageTableHotPng();
 std::span<const std::uint8_t> ScrollbarGripPng();
+std::span<const std::uint8_t> AlphaSliderPng();
 
 }  // namespace voru::gallery

@@ -138,7 +138,7 @@ int UiIconGrid::ItemAt(int x, int y) const {
 // --- the scroll bar ---
 
 bool UiIconGrid::UpdateScrollBar() {
-  const int count = Count();
+  const int count = std::max(Count(), expected_);
   const int h = bounds_.height, w = bounds_.width;
   // Fewer columns only add rows: content too tall without the bar stays too tall with it.
   const int barColumns = IconGridColumns(w, cellSize_.width, true);
@@ -246,9 +246,29 @@ void UiIconGrid::PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& it
               static_cast<float>(highlightOver_ ? y : y + 2), static_cast<float>(iconSize_.width),
               static_cast<float>(iconSize_.height));
   if (highlightOver_) drawFrame();
-  const auto centre = Gdiplus::StringAlignmentCenter;
-  DrawText(graphics, item.caption, ToF({x, y + iconSize_.height + 2, cw, ch - iconSize_.height}),
-           style_, centre, centre, false);
+  const UiRect room{x, y + iconSize_.height + 2, cw, ch - iconSize_.height};
+  if (Gdiplus::GpImage* caption = CaptionPicture(item.caption))
+    DrawImageAt(graphics, caption, static_cast<float>(room.x), static_cast<float>(room.y));
+  else
+    DrawText(graphics, item.caption, ToF(room), style_, Gdiplus::StringAlignmentCenter,
+             Gdiplus::StringAlignmentCenter, false);
+}
+
+Gdiplus::GpImage* UiIconGrid::CaptionPicture(const std::string& caption) {
+  const UiSize room{cellSize_.width, cellSize_.height - iconSize_.height};
+  if (!PositiveSize(room)) return nullptr;
+  if (captionStyle_ != style_ || captionSize_ != room ||
+      captions_.size() >= 2 * layout_.positions.size() + 16) {
+    captions_.clear();
+    captionStyle_ = style_;
+    captionSize_ = room;
+  }
+  auto found = captions_.find(caption);
+  if (found == captions_.end()) {
+    const auto centre = Gdiplus::StringAlignmentCenter;
+    found = captions_.emplace(caption, RenderText(caption, room, style_, centre, centre)).first;
+  }
+  return found->second.get();
 }
 
 void UiIconGrid::DrawItems() {
@@ -370,6 +390,12 @@ int UiIconGrid::AppendItems(std::vector<Item> items) {
   return Count();
 }
 
+void UiIconGrid::ExpectItems(int count) {
+  if (!IsCreated() || count == expected_) return;
+  expected_ = std::max(count, 0);
+  ShowAdded(Count() + 1);  // the bar, and the cells only when the columns changed
+}
+
 bool UiIconGrid::DeleteItem(int index) {
   if (!IsCreated() || !ValidIndex(index)) return false;
   if (dragSource_) EndDrag();
@@ -387,10 +413,11 @@ bool UiIconGrid::DeleteItem(int index) {
 }
 
 bool UiIconGrid::Clear() {
-  if (!IsCreated() || items_.empty()) return false;
+  if (!IsCreated() || (items_.empty() && expected_ == 0)) return false;
   EndDrag();
   if (UiScrollBar* bar = ScrollBar()) bar->Destroy();
   items_.clear();
+  expected_ = 0;
   pictures_.Clear();
   hotItem_ = selected_ = 0;
   Layout();
@@ -598,7 +625,9 @@ void UiIconGrid::ClearFields() {
   backColour_ = borderColour_ = 0;
   iconSize_ = cellSize_ = {};
   items_.clear();
+  expected_ = 0;
   pictures_.Clear();
+  captions_.clear();
   highlight_ = nullptr;
   highlightFrames_.clear();
   highlightOver_ = false;

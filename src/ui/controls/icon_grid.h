@@ -25,6 +25,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "runtime/handles.h"
@@ -102,6 +103,10 @@ class UiIconGrid : public UiControl {
   // cells are brought up to date once for all of them (one recompose instead of one per row).
   // The index of the last one; 0 when none was appended.
   int AppendItems(std::vector<Item> items);
+  // The list will hold `count` items once a load that appends them has ended: the bar is made
+  // for that many from now on, so its arrival halfway through the load does not narrow the
+  // columns and redraw every shown cell. 0 (as after Clear) goes back to the items there are.
+  void ExpectItems(int count);
   bool DeleteItem(int index);
   bool Clear();
   int ScrollRange() const;
@@ -151,6 +156,10 @@ class UiIconGrid : public UiControl {
   }
   // The look a cell rests in: selected, hovered or normal.
   int RestingState(int index) const;
+  // The caption of a cell, drawn with the grid's style into a picture of the caption's room;
+  // null when the style's effect cannot be kept in a picture (an outline) or nothing could be
+  // drawn.
+  Gdiplus::GpImage* CaptionPicture(const std::string& caption);
   // The cell's content (frame, picture, caption) at (x, y) of a canvas already cleared.
   void PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& item, int x, int y, int frame,
                  const UiCanvas* preparedFrame);
@@ -185,9 +194,16 @@ class UiIconGrid : public UiControl {
   UiSize iconSize_;
   UiSize cellSize_;
   std::vector<Item> items_;
+  int expected_ = 0;  // the count the bar is made for while it is above the items' count
   // The decoded pictures of the cells drawn lately, keyed by their items' bytes (which stay in
   // place while the item lives; forgotten when the item or its picture goes).
   PictureCache pictures_{256};
+  // The captions drawn lately, with the glow that makes a caption cost more to draw than all
+  // the rest of its cell. Keyed by their text; valid for the style and room they were drawn
+  // with, and dropped whole when either changes or when they outgrow twice the shown cells.
+  std::unordered_map<std::string, UiImage> captions_;
+  TextStyle captionStyle_;
+  UiSize captionSize_;
   std::unique_ptr<UiScrollBar> bar_;
   Gdiplus::GpImage* highlight_ = nullptr;
   StripTable highlightFrames_;

@@ -7,7 +7,7 @@
 
 namespace voru {
 
-// Private messages of a host window (WM_USER + 1 ... + 6); safe to post from any thread
+// Private messages of a host window (WM_USER + 1 ... + 7); safe to post from any thread
 // as long as pointer arguments outlive their delivery.
 inline constexpr unsigned kMsgBackImage = 1025;     // wparam: picture
 inline constexpr unsigned kMsgBackColour = 1026;    // lparam: colour (ARGB)
@@ -15,6 +15,7 @@ inline constexpr unsigned kMsgControlEvent = 1027;  // wparam: control, lparam: 
 inline constexpr unsigned kMsgRefresh = 1028;
 inline constexpr unsigned kMsgAlpha = 1029;    // lparam: alpha
 inline constexpr unsigned kMsgCompose = 1030;  // wparam: 1 = do not present, lparam: UiRect*
+inline constexpr unsigned kMsgPresent = 1031;  // what was composed goes on the screen
 
 // The record message 1027 carries.
 struct UiEventRecord {

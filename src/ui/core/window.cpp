@@ -259,6 +259,10 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       return 0;
     case kMsgAlpha:
       return Alpha(static_cast<int>(lparam));
+    case kMsgPresent:
+      presentPosted_ = false;
+      if (presentDue_) PresentAll();
+      return 0;
     case kMsgCompose:
       if (lparam) {
         Compose(*reinterpret_cast<const UiRect*>(lparam), wparam == 1);
@@ -286,6 +290,7 @@ void UiWindow::Detach() {
   for (UiControl* c : nodes) c->host_ = nullptr;  // anything left over forgets this host
   members_.clear();
   posted_.clear();
+  presentDue_ = presentPosted_ = false;
   if (TooltipHost() == hwnd_) HideTooltip();
   KillTimer(hwnd_, kTimerBackgroundFade);
   KillTimer(hwnd_, kTimerBackCanvas);

@@ -17,6 +17,9 @@
 // A UiWindow object lives as long as its form and is attached each time the form's window
 // exists; the window's destruction returns it to the unattached state. UI thread only;
 // other threads drive it with the private messages 1025 to 1030 (see host_messages.h).
+//
+// A layered window's composes reach the screen through one present per turn of the message
+// loop (message 1031, posted to itself), not one per compose; PresentAll presents at once.
 #pragma once
 
 #include <windows.h>
@@ -60,6 +63,7 @@ struct UiComposeStats {
   std::uint64_t composes = 0;       // rectangles composed
   std::uint64_t rectPixels = 0;     // pixels copied from baseCanvas
   std::uint64_t blendedPixels = 0;  // control pixels blended over them
+  std::uint64_t presents = 0;       // UpdateLayeredWindow calls of a layered window
 };
 
 class UiWindow {
@@ -205,6 +209,11 @@ class UiWindow {
   int BackgroundModeOf(Gdiplus::GpImage* image) const { return image ? backMode_ : 1; }
   void RedrawBase(bool fading);
   void Present(HDC dc, const UiRect& rect);
+  // A layered window's compose is put on the screen once the messages already waiting have
+  // been handled (kMsgPresent): a whole panel costs the same to present however little
+  // changed, so the many composes of one message (a batch of items, a control being made)
+  // share one present.
+  void SchedulePresent();
   void SetRoundRegion();
   void StartBackgroundFade(Gdiplus::GpImage* picture, std::optional<Argb> colour);
   void FadeTick();
@@ -251,6 +260,8 @@ class UiWindow {
   LPARAM sizeChanged_ = 0;  // packed size at Attach; 1 once the size has changed
   UiControl* hoverControl_ = nullptr;
   bool ready_ = false;
+  bool presentDue_ = false;     // composed since the last present of a layered window
+  bool presentPosted_ = false;  // kMsgPresent is on its way
 
   std::unordered_set<const UiControl*> members_;  // every created control of this host
   std::unordered_map<const UiEventRecord*, std::unique_ptr<UiEventRecord>> posted_;

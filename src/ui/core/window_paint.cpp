@@ -211,7 +211,18 @@ void UiWindow::Compose(UiRect rect, std::optional<bool> noPresent) {
           overlap.height, 255, true);
     stats_.blendedPixels += Area(overlap);
   });
-  if (!noPresent.value_or(false)) Present(windowDc_, r);
+  if (noPresent.value_or(false)) return;
+  if (alpha_ == -1)
+    Present(windowDc_, r);
+  else
+    SchedulePresent();
+}
+
+void UiWindow::SchedulePresent() {
+  presentDue_ = true;
+  if (presentPosted_) return;
+  presentPosted_ = PostMessageW(hwnd_, kMsgPresent, 0, 0) != 0;
+  if (!presentPosted_) PresentAll();  // the queue is full: no later turn to wait for
 }
 
 void UiWindow::Present(HDC dc, const UiRect& rect) {
@@ -226,6 +237,8 @@ void UiWindow::Present(HDC dc, const UiRect& rect) {
   // Presenting a layered window also sizes it: a back buffer of another size would undo a
   // size change that is still on its way here.
   if (composeCanvas_.Size() != UiSize{w.right - w.left, w.bottom - w.top}) return;
+  presentDue_ = false;
+  ++stats_.presents;
   PresentLayered(hwnd_, w.left, w.top, composeCanvas_.Width(), composeCanvas_.Height(),
                  composeCanvas_.GetDC(), 0, 0, 255);
 }

@@ -1,5 +1,9 @@
 #include "ui/draw/text_draw.h"
 
+#include <map>
+#include <mutex>
+#include <string>
+
 #include "runtime/text.h"
 #include "ui/draw/graphics.h"
 #include "ui/draw/image.h"
@@ -55,12 +59,20 @@ void BlurGlow(GpGraphics* picture, GpImage* glow, float width, float height, flo
 }  // namespace
 
 UiFont CreateFont(std::string_view fontName, float size, int fontStyle, Unit unit) {
-  const std::wstring name = Widen(fontName);
-  GpFontFamily* rawFamily = nullptr;
-  if (GdipCreateFontFamilyFromName(name.c_str(), nullptr, &rawFamily) != Ok) return {};
-  UiFontFamily family(rawFamily);
+  // Finding a family by name searches the installed fonts, which costs more than drawing a
+  // short caption; the families found are kept (a program uses a handful, and GDI+ is never
+  // shut down). Names that are not found are looked for again.
+  static std::mutex lock;
+  static std::map<std::string, UiFontFamily, std::less<>> families;
+  std::lock_guard<std::mutex> hold(lock);
+  auto found = families.find(fontName);
+  if (found == families.end()) {
+    GpFontFamily* rawFamily = nullptr;
+    if (GdipCreateFontFamilyFromName(Widen(fontName).c_str(), nullptr, &rawFamily) != Ok) return {};
+    found = families.emplace(std::string(fontName), UiFontFamily(rawFamily)).first;
+  }
   GpFont* font = nullptr;
-  if (GdipCreateFont(rawFamily, size, fontStyle, unit, &font) != Ok) return {};
+  if (GdipCreateFont(found->second.get(), size, fontStyle, unit, &font) != Ok) return {};
   return UiFont(font);
 }
 
@@ -69,19 +81,22 @@ UiSize GlowPictureSize(float width, float height, float glowScale) {
   return {static_cast<int>(width / glowScale), static_cast<int>(height / glowScale)};
 }
 
-bool DrawText(GpGraphics* graphics, std::string_view text, UiRectF rect, const TextStyle& style,
-              StringAlignment horizontal, StringAlignment vertical, bool singleLine) {
-  if (!graphics) return false;
+namespace {
+
+// The text and its glow in a picture of the rectangle's size; with an outline, the outline is
+// drawn first into `target` at `rect` (it lies under the picture, outside of it).
+UiImage DrawTextPicture(GpGraphics* target, const std::wstring& wide, UiRectF rect,
+                        const TextStyle& style, StringAlignment horizontal,
+                        StringAlignment vertical, bool singleLine) {
   const int pw = static_cast<int>(rect.width);
   const int ph = static_cast<int>(rect.height);
   UiImage picture = NewBitmap(pw, ph);
-  if (!picture) return false;
+  if (!picture) return {};
   UiGraphics pg = GraphicsFromImage(picture.get());
   UiFont font = CreateFont(style.fontName, static_cast<float>(style.size), style.fontStyle);
   UiStringFormat format = MakeStringFormat(horizontal, vertical, singleLine);
-  if (!pg || !font || !format) return false;
+  if (!pg || !font || !format) return {};
   SetTextRenderingHint(pg.get(), kDrawnTextHint);
-  const std::wstring wide = Widen(text);
   const float w = rect.width, h = rect.height;
 
   if (style.effect == kTextGlow) {
@@ -90,18 +105,35 @@ bool DrawText(GpGraphics* graphics, std::string_view text, UiRectF rect, const T
       DrawString(pg.get(), wide, font.get(), format.get(), glow.get(), {dx, dy, w, h});
     }
     BlurGlow(pg.get(), picture.get(), w, h, style.glowScale);
-  } else if (style.effect == kTextOutline) {
+  } else if (style.effect == kTextOutline && target) {
     UiBrush outline = SolidBrush(style.outlineColour);
     for (const auto& [dx, dy] :
          {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {0.0f, -1.0f}}) {
-      DrawString(graphics, wide, font.get(), format.get(), outline.get(),
+      DrawString(target, wide, font.get(), format.get(), outline.get(),
                  {rect.x + dx, rect.y + dy, w, h});
     }
   }
   UiBrush brush = SolidBrush(style.textColour);
   DrawString(pg.get(), wide, font.get(), format.get(), brush.get(), {0, 0, w, h});
-  pg.reset();
-  return DrawImageAt(graphics, picture.get(), rect.x, rect.y);
+  return picture;
+}
+
+}  // namespace
+
+bool DrawText(GpGraphics* graphics, std::string_view text, UiRectF rect, const TextStyle& style,
+              StringAlignment horizontal, StringAlignment vertical, bool singleLine) {
+  if (!graphics) return false;
+  UiImage picture =
+      DrawTextPicture(graphics, Widen(text), rect, style, horizontal, vertical, singleLine);
+  return picture && DrawImageAt(graphics, picture.get(), rect.x, rect.y);
+}
+
+UiImage RenderText(std::string_view text, UiSize size, const TextStyle& style,
+                   StringAlignment horizontal, StringAlignment vertical, bool singleLine) {
+  if (style.effect == kTextOutline) return {};
+  return DrawTextPicture(nullptr, Widen(text),
+                         {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)},
+                         style, horizontal, vertical, singleLine);
 }
 
 std::optional<UiRectF> MeasureText(GpGraphics* graphics, std::string_view text, UiRectF layout,

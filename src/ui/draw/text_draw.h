@@ -12,6 +12,7 @@
 
 #include "ui/draw/gdiplus_handles.h"
 #include "ui/draw/geometry.h"
+#include "ui/draw/image.h"
 #include "ui/draw/text_style.h"
 
 // <windows.h> maps these names to their A/W variants; the toolkit's own functions use them.
@@ -30,6 +31,15 @@ bool DrawText(Gdiplus::GpGraphics* graphics, std::string_view text, UiRectF rect
               Gdiplus::StringAlignment horizontal = Gdiplus::StringAlignmentNear,
               Gdiplus::StringAlignment vertical = Gdiplus::StringAlignmentNear,
               bool singleLine = false);
+
+// What DrawText draws into a rectangle of `size` at (0, 0), as a picture of that size to be
+// drawn later at the rectangle's corner (DrawImageAt) with the same result, as often as
+// wanted: for texts drawn again and again. Null for the outline effect, whose outline lies
+// outside the rectangle, and on failure.
+UiImage RenderText(std::string_view text, UiSize size, const TextStyle& style,
+                   Gdiplus::StringAlignment horizontal = Gdiplus::StringAlignmentNear,
+                   Gdiplus::StringAlignment vertical = Gdiplus::StringAlignmentNear,
+                   bool singleLine = false);
 
 // The bounding rectangle of the text laid out in `layout`; none on failure.
 std::optional<UiRectF> MeasureText(

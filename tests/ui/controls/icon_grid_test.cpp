@@ -661,6 +661,77 @@ TEST_F(IconGridTest, BadSizesStripsAndCallsOutsideTheLifetime) {
   }
 }
 
+TEST_F(IconGridTest, AnExpectedCountMakesTheBarBeforeTheItemsComeSoNoCellIsDrawnTwice) {
+  UiIconGrid expecting, plain, whole;
+  ASSERT_TRUE(Make(expecting, 600, 400));
+  ASSERT_TRUE(Make(plain, 600, 400));
+  ASSERT_TRUE(Make(whole, 600, 400));
+  Fill(whole, 100);
+  expecting.ExpectItems(100);
+  ASSERT_NE(expecting.ScrollBar(), nullptr);
+  EXPECT_EQ(expecting.ScrollBar()->Maximum(), whole.ScrollBar()->Maximum());
+  for (int from = 1; from <= 100; from += 10) {
+    std::vector<UiIconGrid::Item> batch, copy;
+    for (int i = from; i < from + 10; ++i)
+      batch.push_back({"项目" + std::to_string(i), IconBytes(ColourOf(i))});
+    copy = batch;
+    expecting.AppendItems(std::move(batch));
+    plain.AppendItems(std::move(copy));
+  }
+  // Each shown cell once (the cells of the row below the view are counted by a full draw
+  // only); without the expectation, the bar's arrival redrew the cells shown then.
+  EXPECT_LE(expecting.CellsDrawn(), static_cast<std::uint64_t>(whole.EndVisible() - 1));
+  EXPECT_GT(plain.CellsDrawn(), expecting.CellsDrawn());
+  int differing = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x)
+      differing += expecting.Canvas().PixelAt(x, y) != whole.Canvas().PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+  // Fewer came than expected: back to the items there are, as if none had been expected.
+  UiIconGrid cut, few;
+  ASSERT_TRUE(Make(cut, 600, 400));
+  ASSERT_TRUE(Make(few, 600, 400));
+  cut.ExpectItems(100);
+  for (int i = 1; i <= 10; ++i)
+    cut.AppendItems({{"项目" + std::to_string(i), IconBytes(ColourOf(i))}});
+  Fill(few, 10);
+  ASSERT_NE(cut.ScrollBar(), nullptr);
+  cut.ExpectItems(0);
+  EXPECT_EQ(cut.ScrollBar(), nullptr);
+  EXPECT_EQ(cut.Columns(), few.Columns());
+  differing = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x)
+      differing += cut.Canvas().PixelAt(x, y) != few.Canvas().PixelAt(x, y);
+  EXPECT_EQ(differing, 0);
+  // Clear forgets the expectation, even before any item came.
+  UiIconGrid cleared;
+  ASSERT_TRUE(Make(cleared, 600, 400));
+  cleared.ExpectItems(100);
+  EXPECT_TRUE(cleared.Clear());
+  EXPECT_EQ(cleared.ScrollBar(), nullptr);
+}
+
+TEST_F(IconGridTest, ACaptionRestyledIsDrawnAnewNotFromThePictureKeptOfIt) {
+  UiIconGrid grid, fresh;
+  ASSERT_TRUE(Make(grid, 300, 200));
+  grid.InsertItem(std::nullopt, "WWWW", IconBytes(ColourOf(1)));
+  grid.Style(std::nullopt, std::nullopt, std::nullopt, 0xFFFF0000u);  // red text
+  grid.DrawItems();
+  ASSERT_TRUE(Make(fresh, 300, 200));
+  fresh.Style(std::nullopt, std::nullopt, std::nullopt, 0xFFFF0000u);
+  fresh.InsertItem(std::nullopt, "WWWW", IconBytes(ColourOf(1)));
+  int differing = 0, red = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x) {
+      const Argb p = grid.Canvas().PixelAt(x, y);
+      differing += p != fresh.Canvas().PixelAt(x, y);
+      red += (p >> 24) > 200 && ((p >> 16) & 0xFF) > 200 && (p & 0xFF) < 60;
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_GT(red, 10);
+}
+
 TEST_F(IconGridTest, AnUndecodablePictureStillShowsItsCaption) {
   UiIconGrid grid;
   ASSERT_TRUE(

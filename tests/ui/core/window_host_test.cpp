@@ -15,6 +15,7 @@ namespace {
 using testing_support::HostFixture;
 using testing_support::MakeTopLevel;
 using testing_support::Options;
+using testing_support::PumpPending;
 using testing_support::PumpUntil;
 using testing_support::RecordingControl;
 
@@ -204,6 +205,32 @@ TEST_F(ComposeTest, AHoverChangeComposesOnlyTheControlsItTouches) {
   controls[0]->Move(10, 10);
   EXPECT_LE(host.ComposeStats().rectPixels,
             static_cast<std::uint64_t>((60 + 6 + 5) * (70 + 6 + 5)));
+}
+
+TEST_F(ComposeTest, TheComposesOfOneMessageShareOnePresentOnTheNextTurn) {
+  Open(400, 300, Options(1));  // layered
+  std::vector<std::unique_ptr<HoverControl>> controls;
+  for (int i = 0; i < 3; ++i) {
+    controls.push_back(std::make_unique<HoverControl>());
+    ASSERT_TRUE(controls.back()->Make(hwnd, i * 100 + 10, 40, 60, 70));
+  }
+  ASSERT_TRUE(PumpPending());
+  host.ResetComposeStats();
+  for (auto& c : controls) c->Move(c->Left() + 5, 50);
+  EXPECT_GE(host.ComposeStats().composes, 3u);
+  EXPECT_EQ(host.ComposeStats().presents, 0u);  // nothing reaches the screen inside the message
+  ASSERT_TRUE(PumpPending());
+  EXPECT_EQ(host.ComposeStats().presents, 1u);
+  // What reached the screen is the last compose: nothing is left due.
+  host.ResetComposeStats();
+  ASSERT_TRUE(PumpPending());
+  EXPECT_EQ(host.ComposeStats().presents, 0u);
+  // PresentAll presents at once, and the present already on its way finds nothing due.
+  controls[0]->Move(30, 60);
+  host.PresentAll();
+  EXPECT_EQ(host.ComposeStats().presents, 1u);
+  ASSERT_TRUE(PumpPending());
+  EXPECT_EQ(host.ComposeStats().presents, 1u);
 }
 
 // Starts a fade to a green picture or to a blue colour on a window of 200 x 150.

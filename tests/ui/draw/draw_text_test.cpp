@@ -70,6 +70,33 @@ TEST(DrawText, EachEffectInksWhereItShould) {
   }
 }
 
+TEST(DrawText, ARenderedTextDrawnLaterGivesTheSamePixelsAsDrawingItThen) {
+  const UiRectF rect{7, 5, 90, 42};
+  for (const int effect : {kTextPlain, kTextGlow}) {
+    UiCanvas direct = test::BlankCanvas(110, 60), later = test::BlankCanvas(110, 60);
+    UiImage picture = RenderText("岚舟桌面 Abc", {90, 42}, StyleWithEffect(effect),
+                                 Gdiplus::StringAlignmentCenter, Gdiplus::StringAlignmentCenter);
+    ASSERT_TRUE(picture) << effect;
+    {
+      CanvasGraphics graphics(direct);
+      ASSERT_TRUE(DrawText(graphics.get(), "岚舟桌面 Abc", rect, StyleWithEffect(effect),
+                           Gdiplus::StringAlignmentCenter, Gdiplus::StringAlignmentCenter));
+      CanvasGraphics graphicsLater(later);
+      ASSERT_TRUE(DrawImageAt(graphicsLater.get(), picture.get(), rect.x, rect.y));
+    }
+    int differing = 0, inked = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 110; ++x) {
+        differing += direct.PixelAt(x, y) != later.PixelAt(x, y);
+        inked += AlphaOf(direct.PixelAt(x, y)) != 0;
+      }
+    EXPECT_EQ(differing, 0) << effect;
+    EXPECT_GT(inked, 40) << effect;
+  }
+  // An outline lies outside the rectangle: it cannot be kept in a picture of the rectangle.
+  EXPECT_FALSE(RenderText("Abc", {90, 42}, StyleWithEffect(kTextOutline)));
+}
+
 TEST(DrawText, TheGlowIsBlurredThroughAPictureShrunkByTheGlowScale) {
   EXPECT_EQ(GlowPictureSize(100, 20, 2.0f), (UiSize{50, 10}));
   EXPECT_EQ(GlowPictureSize(101.9f, 21, 2.0f), (UiSize{50, 10}));

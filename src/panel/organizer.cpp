@@ -1,0 +1,112 @@
+#include "panel/organizer.h"
+
+#include "data/item_lists.h"
+#include "panel/categories.h"
+#include "panel/main_window.h"
+#include "panel/shared_values.h"
+#include "panel/web_frame.h"
+#include "ui/draw/embedded_pictures.h"
+
+namespace voru {
+
+HWND OrganizerWindow() {
+  return MainForm().Hwnd();
+}
+
+UiWindow& OrganizerHost() {
+  return MainHost();
+}
+
+Gdiplus::GpImage* DialogButtonSkin() {
+  // Without the skin's picture the toolkit's own push button serves.
+  return DialogButtonImage ? DialogButtonImage.get() : EmbeddedPicture(Picture::kTextButton);
+}
+
+TextStyle DialogButtonStyle() {
+  return DialogButtonImage ? PlainTextStyle(14, 0xFFFFFFFF) : DefaultTextStyle();
+}
+
+Gdiplus::GpImage* DialogFrameSkin() {
+  return DialogFrameImage.get();
+}
+
+Gdiplus::GpImage* SelectionSkin() {
+  return SelectionImage.get();
+}
+
+bool ApplyBossKey(bool on) {
+  return SetBossKey(on);
+}
+
+int ShownCategory() {
+  return CurrentCategory;
+}
+
+int SelectedItem() {
+  return ItemGrid().IsCreated() ? ItemGrid().Selected() : 0;
+}
+
+std::string ShownItemName(int position) {
+  return ItemGrid().ItemText(position);
+}
+
+void ShowAddedCategory(std::span<const std::uint8_t> icon, std::string_view title) {
+  UiCategoryList& strip = CategoryStrip();
+  if (strip.IsCreated()) strip.InsertItem(0, icon, title);
+}
+
+void ShowChangedCategory(int category, std::string_view title, std::span<const std::uint8_t> icon) {
+  UiCategoryList& strip = CategoryStrip();
+  if (!strip.IsCreated()) return;
+  if (!title.empty()) strip.ItemText(category, title);
+  if (!icon.empty()) strip.ItemImage(category, icon);
+}
+
+void ShowRemovedCategory(int category) {
+  const int current = CurrentCategory;
+  int count = 0;
+  {
+    StoreHandle header = StoreHandle::Open(kHeaderStore);
+    count = header.Count();
+  }
+  int next = current;
+  if (category == current)
+    next = category - 1 >= 1 ? category - 1 : 1;
+  else if (category < current)
+    next = current - 1;
+  if (next > count) next = count;
+  UiCategoryList& strip = CategoryStrip();
+  if (strip.IsCreated()) {
+    strip.DeleteItem(category);  // the selected entry goes without the handler
+    // A changed selection shows its category through the strip's handler; an unchanged one
+    // (another category removed, or none left) is shown here, since no handler runs for it.
+    if (next >= 1 && strip.Selected() != next) {
+      strip.Selected(next);
+      return;
+    }
+  }
+  ShowCategoryNumber(next);
+}
+
+void ShowChangedItem(std::string_view listText, int position, std::string_view name,
+                     std::span<const std::uint8_t> icon) {
+  const int shown = CurrentCategory;
+  {
+    StoreHandle header = StoreHandle::Open(kHeaderStore);
+    if (!header || header.PageType(shown) != 0 || header.ListText(shown) != listText) return;
+  }
+  if (ItemsLoading()) {
+    StartLoadingItems(shown);  // the load may have read the item before it changed
+    return;
+  }
+  UiIconGrid& grid = ItemGrid();
+  if (position < 1 || position > grid.Count()) return;
+  grid.ItemText(position, name);
+  if (!icon.empty()) grid.ItemImage(position, icon);
+}
+
+void CloseWebPage() {
+  CloseWebFrame();
+}
+
+}  // namespace voru
