@@ -693,7 +693,8 @@ SIZES = [(29, 32), (19, 77), (66, 24), (75, 18), (79, 19), (12, 12), (63, 22), (
          (69, 26), (47, 57), (47, 57), (47, 57), (47, 57), (19, 11)]
 
 
-def write_png(img, path):
+def png_bytes(img):
+    """The picture as an 8-bit RGBA PNG: one IDAT at zlib level 9, no other chunks."""
     raw = bytearray()
     for y in range(img.h):
         raw.append(0)  # filter: none
@@ -708,10 +709,13 @@ def write_png(img, path):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
     header = struct.pack(">IIBBBBB", img.w, img.h, 8, 6, 0, 0, 0)  # 8-bit RGBA
-    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
             chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+
+
+def write_png(img, path):
     with open(path, "wb") as f:
-        f.write(data)
+        f.write(png_bytes(img))
 
 
 def main():

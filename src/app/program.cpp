@@ -8,6 +8,7 @@
 #include "dialogs/about_window.h"
 #include "dialogs/category_window.h"
 #include "dialogs/details_window.h"
+#include "dialogs/settings_window.h"
 #include "online/skin_window.h"
 #include "online/update_window.h"
 #include "online/usage_report.h"
@@ -91,6 +92,7 @@ void WireHooks() {
   Hooks().closeCategoryWindow = &CloseCategoryWindow;
   Hooks().itemDetails = &OpenDetailsWindow;
   Hooks().about = &OpenAboutWindow;
+  Hooks().settings = &OpenSettingsWindow;
   Hooks().loadUpdateWindow = [] {
     SetUpUpdateWindow();
     LoadUpdateWindowHidden();

@@ -13,8 +13,8 @@ namespace {
 std::string Read(const char* section, const char* key, const char* fallback = "") {
   return IniRead(kConfigFile, section, key, fallback);
 }
-void Write(const char* section, const char* key, const std::string& value) {
-  IniWrite(kConfigFile, section, key, value);
+bool Write(const char* section, const char* key, const std::string& value) {
+  return IniWrite(kConfigFile, section, key, value);
 }
 // Every stored number has the range its key allows; a value outside it (typed by hand, or
 // written by a damaged program) is clamped, never narrowed into some other value.
@@ -34,8 +34,8 @@ int64_t ReadNumber(const char* section, const char* key, Range range, const char
 bool ReadFlag(const char* section, const char* key) {
   return Read(section, key) == "yes";
 }
-void WriteFlag(const char* section, const char* key, bool on) {
-  Write(section, key, on ? "yes" : "no");
+bool WriteFlag(const char* section, const char* key, bool on) {
+  return Write(section, key, on ? "yes" : "no");
 }
 HWND ToHwnd(int64_t value) {
   return reinterpret_cast<HWND>(static_cast<intptr_t>(value));
@@ -96,14 +96,21 @@ void SetWindowAlpha(int alpha) {
 bool BossKeyEnabled() {
   return ReadFlag("Applied", "Ownerkey");
 }
-void SetBossKeyEnabled(bool on) {
-  WriteFlag("Applied", "Ownerkey", on);
+bool SetBossKeyEnabled(bool on) {
+  return WriteFlag("Applied", "Ownerkey", on);
+}
+HotKey BossHotKey() {
+  return ParseHotKey(Read("Applied", "Ownerhotkey")).value_or(HotKey{});
+}
+bool SetBossHotKey(const HotKey& hotKey) {
+  const std::string text = HotKeyText(hotKey);
+  return !text.empty() && Write("Applied", "Ownerhotkey", text);
 }
 bool LeaveAfterLaunch() {
   return ReadFlag("Applied", "Automaticallywithdraw");
 }
-void SetLeaveAfterLaunch(bool on) {
-  WriteFlag("Applied", "Automaticallywithdraw", on);
+bool SetLeaveAfterLaunch(bool on) {
+  return WriteFlag("Applied", "Automaticallywithdraw", on);
 }
 
 int SelectedCategory() {

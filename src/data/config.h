@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/hot_key.h"
+
 namespace voru::config {
 
 inline constexpr char kConfigFile[] = "data\\config.ini";
@@ -42,11 +44,14 @@ uint32_t BackgroundColour();  // Color, a Windows colour number 0..0xFFFFFF; def
 int WindowAlpha();            // Alpah (sic), 1..255; anything else reads as 255
 void SetWindowAlpha(int alpha);
 
-// [Applied]
-bool BossKeyEnabled();  // Ownerkey
-void SetBossKeyEnabled(bool on);
+// [Applied]; the setters say whether the value reached the file.
+bool BossKeyEnabled();  // Ownerkey: the boss key is on
+bool SetBossKeyEnabled(bool on);
+// Ownerhotkey: the boss key's combination ("Ctrl+Q"); absent or unreadable means Ctrl+Q.
+HotKey BossHotKey();
+bool SetBossHotKey(const HotKey& hotKey);
 bool LeaveAfterLaunch();  // Automaticallywithdraw
-void SetLeaveAfterLaunch(bool on);
+bool SetLeaveAfterLaunch(bool on);
 
 // [Buttongroup] Selectcategory: 1-based position, 0 none (never negative).
 int SelectedCategory();

@@ -49,6 +49,7 @@ struct Panel {
   bool menusBuilt = false;        // the menus' entries are made for this window
   bool startFinished = false;     // the work after the first full paint was handed over
   bool bossKey = false;           // hot key 1 is registered on the window
+  HotKey bossHotKey;              // with this combination
   bool hiddenByKey = false;       // the boss key hid the panel
   std::vector<HWND> hiddenOwned;  // the owned windows it hid with it
 };
@@ -315,18 +316,25 @@ bool SetBossKey(bool on) {
   Panel& p = ThePanel();
   const HWND hwnd = MainForm().Hwnd();
   if (!hwnd) return false;
-  if (on == p.bossKey) return true;
-  if (on) {
-    if (!RegisterHotKey(hwnd, kBossKeyId, MOD_CONTROL, 'Q')) return false;
-    if (!SetWindowSubclass(hwnd, &HotKeyProc, kHotKeySubclass, 0)) {
-      UnregisterHotKey(hwnd, kBossKeyId);
-      return false;
-    }
-  } else {
+  const HotKey wanted = config::BossHotKey();
+  if (on == p.bossKey && (!on || wanted == p.bossHotKey)) return true;
+  if (p.bossKey) {
     UnregisterHotKey(hwnd, kBossKeyId);
     RemoveWindowSubclass(hwnd, &HotKeyProc, kHotKeySubclass);
+    p.bossKey = false;
   }
-  p.bossKey = on;
+  if (!on) return true;
+  auto take = [hwnd](const HotKey& key) {
+    if (!RegisterHotKey(hwnd, kBossKeyId, key.modifiers, key.key)) return false;
+    if (SetWindowSubclass(hwnd, &HotKeyProc, kHotKeySubclass, 0)) return true;
+    UnregisterHotKey(hwnd, kBossKeyId);
+    return false;
+  };
+  // A combination that another program holds is reported; the panel then has no boss key
+  // until a later call (or start) finds it free.
+  if (!take(wanted)) return false;
+  p.bossKey = true;
+  p.bossHotKey = wanted;
   return true;
 }
 

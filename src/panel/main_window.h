@@ -7,8 +7,9 @@
 // last closed (placement.h) and stores its restored rectangle and the selected category once on
 // every way out: the close button, "退出", or leaving after a launch.
 //
-// The boss key (Ctrl+Q, when Ownerkey is "yes") hides the panel together with the windows it
-// owns that are on screen, and shows exactly those again. UI thread only.
+// The boss key (Ctrl+Q or the combination of Ownerhotkey, when Ownerkey is "yes") hides the panel
+// together with the windows it owns that are on screen, and shows exactly those again. UI thread
+// only.
 #pragma once
 
 #include <windows.h>
@@ -54,8 +55,10 @@ void SignalFirstFullPaint();
 // Places the controls for the host's client size.
 void LayoutMainWindow();
 
-// Registers (on) or removes (off) the boss key on the main window; true when that worked. The
-// settings window applies a change at once through it.
+// Registers (on) or removes (off) the boss key on the main window with the combination of the
+// settings file (Ownerhotkey, Ctrl+Q by default), registering it again when that changed; true
+// when that worked, false when the window is missing or the combination is taken. The settings
+// window applies a change at once through it.
 bool SetBossKey(bool on);
 // Hides the panel with its shown owned windows, or shows them again.
 void ToggleBossKey();

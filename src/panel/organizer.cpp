@@ -30,6 +30,14 @@ Gdiplus::GpImage* DialogFrameSkin() {
   return DialogFrameImage.get();
 }
 
+Gdiplus::GpImage* SelectionSkin() {
+  return SelectionImage.get();
+}
+
+bool ApplyBossKey(bool on) {
+  return SetBossKey(on);
+}
+
 int ShownCategory() {
   return CurrentCategory;
 }

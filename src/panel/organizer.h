@@ -29,6 +29,11 @@ UiWindow& OrganizerHost();
 // "res\SkinWindowStyle.png", null when missing (the toolkit's frame then).
 Gdiplus::GpImage* DialogButtonSkin();
 Gdiplus::GpImage* DialogFrameSkin();
+// "res\Selectpage.png", the strips' shared selection skin (null when missing).
+Gdiplus::GpImage* SelectionSkin();
+// Registers or removes the boss key with the stored combination at once; false when the
+// combination is taken or the main window is missing.
+bool ApplyBossKey(bool on);
 // The captions on DialogButtonSkin: white on the skin's blue, the default style on the toolkit's.
 TextStyle DialogButtonStyle();
 

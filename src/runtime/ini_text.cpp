@@ -23,12 +23,6 @@ std::vector<Line> SplitLines(std::string_view s) {
   return lines;
 }
 
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // Compares two GBK names, folding ASCII letters only where a byte is a character of its own
 // (a trail byte of a double-byte character may look like an ASCII letter).
 bool SameName(std::string_view a, std::string_view b) {
@@ -75,6 +69,12 @@ std::string_view SkipBom(std::string_view s) {
 }
 
 }  // namespace
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
 
 std::optional<std::string> IniGet(std::string_view file, std::string_view section,
                                   std::string_view key) {

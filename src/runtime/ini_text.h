@@ -24,4 +24,7 @@ std::optional<std::string> IniGet(std::string_view file, std::string_view sectio
 std::string IniSet(std::string_view file, std::string_view section, std::string_view key,
                    std::string_view value);
 
+// The text without the blanks and tabs at its ends, as names and values are read.
+std::string_view Trim(std::string_view text);
+
 }  // namespace voru

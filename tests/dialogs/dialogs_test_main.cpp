@@ -6,6 +6,7 @@
 #include "dialogs/about_window.h"
 #include "dialogs/category_window.h"
 #include "dialogs/details_window.h"
+#include "dialogs/settings_window.h"
 #include "panel/hooks.h"
 #include "panel/shared_values.h"
 #include "runtime/handles.h"
@@ -26,6 +27,7 @@ class DialogsEnvironment : public testing::Environment {
     voru::Hooks().closeCategoryWindow = &voru::CloseCategoryWindow;
     voru::Hooks().itemDetails = &voru::OpenDetailsWindow;
     voru::Hooks().about = &voru::OpenAboutWindow;
+    voru::Hooks().settings = &voru::OpenSettingsWindow;
   }
   void TearDown() override { voru::ReleaseSharedValues(); }
 };

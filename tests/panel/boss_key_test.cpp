@@ -95,5 +95,32 @@ TEST_F(PanelBossKey, WithOwnerkeyNotExactlyYesCtrlQDoesNothing) {
   }
 }
 
+// Ownerhotkey picks the combination; SetBossKey takes a changed one at once, setting the old one
+// free, and a combination another window holds is refused.
+TEST_F(PanelBossKey, TheStoredCombinationIsRegisteredAndAChangeMovesIt) {
+  ASSERT_TRUE(config::SetBossKeyEnabled(true));
+  ASSERT_TRUE(config::SetBossHotKey(HotKey{HotKey::kControl | HotKey::kAlt, 'B'}));
+  OpenPanel(1);
+  const HWND other = MakeWindow(nullptr, false);
+  EXPECT_FALSE(RegisterHotKey(other, 7, MOD_CONTROL | MOD_ALT, 'B')) << "the panel holds it";
+  EXPECT_TRUE(RegisterHotKey(other, 8, MOD_CONTROL, 'Q')) << "Ctrl+Q stays free";
+  UnregisterHotKey(other, 8);
+
+  ASSERT_TRUE(config::SetBossHotKey(HotKey{HotKey::kAlt, 0x70 + 4}));  // Alt+F5
+  EXPECT_TRUE(SetBossKey(true));
+  EXPECT_TRUE(RegisterHotKey(other, 7, MOD_CONTROL | MOD_ALT, 'B')) << "the old one is free";
+  EXPECT_FALSE(RegisterHotKey(other, 9, MOD_ALT, VK_F5)) << "the panel holds the new one";
+
+  // Taken by the other window: refused, and the panel holds nothing.
+  ASSERT_TRUE(config::SetBossHotKey(HotKey{HotKey::kControl | HotKey::kAlt, 'B'}));
+  EXPECT_FALSE(SetBossKey(true));
+  EXPECT_TRUE(RegisterHotKey(other, 9, MOD_ALT, VK_F5));
+  UnregisterHotKey(other, 7);
+  UnregisterHotKey(other, 9);
+  EXPECT_TRUE(SetBossKey(true)) << "free again: taken on the next try";
+  DestroyWindow(other);
+  ClosePanel();
+}
+
 }  // namespace
 }  // namespace voru::panel_test

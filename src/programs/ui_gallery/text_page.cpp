@@ -3,6 +3,8 @@
 #include <string>
 
 #include "held.h"
+#include "ui/controls/check_box.h"
+#include "ui/controls/panel.h"
 #include "ui/draw/gdi.h"
 
 namespace voru::gallery {
@@ -14,6 +16,7 @@ constexpr Card kCards[] = {
     {{14, kPageTop, 580, 290}},        // single-line boxes
     {{606, kPageTop, 348, 290}},       // combo boxes
     {{14, kPageTop + 302, 940, 324}},  // multi-line boxes
+    {{14, kPageTop + 638, 940, 88}},   // check boxes and a panel
 };
 
 constexpr Argb kText = 0xFF1E2A38;
@@ -42,6 +45,7 @@ TextPage::TextPage(HWND window) : Page(window) {
   AddSingleLines();
   AddCombos();
   AddMultiLines();
+  AddSwitches();
 }
 
 void TextPage::AddSingleLines() {
@@ -191,6 +195,52 @@ void TextPage::AddMultiLines() {
   list.Scroll(UiEdit::kDown, 3);
   list.Scroll(UiEdit::kRight, 4);
   Note(x, top - 22, width, "两条滚动条，已向下、向右滚动");
+}
+
+void TextPage::AddSwitches() {
+  const UiRect card = kCards[3].rect;
+  Heading(kCards[3], "开关 UiCheckBox",
+          "内置图片 4 的四种外观；右边的开关让面板 UiPanel 里的一组控件一起显示、隐藏");
+  const TextStyle style = Plain(13, kText);
+  const int row = card.y + 48;
+  struct Look {
+    const char* label;
+    int checked;
+    bool hovered;
+    bool disabled;
+  };
+  const Look looks[] = {{"普通", 0, false, false},
+                        {"悬停", 0, true, false},
+                        {"已勾选", 1, false, false},
+                        {"禁用（已勾选）", 1, false, true}};
+  int x = card.x + 24;
+  for (const Look& look : looks) {
+    auto& box = Keep<Held<UiCheckBox>>();
+    TextStyle text = style;
+    if (look.disabled) text.textColour = 0xFFA0ABB8;
+    box.CreateCheckBox(hwnd_, "开关_示例", x, row, 130, 20, look.label, look.checked, text, nullptr,
+                       "", true, look.disabled);
+    if (look.hovered) box.HoldLooks([](UiCheckBox& b) { b.DrawBox(UiCheckBox::kHovered); });
+    x += 140;
+  }
+  // A live switch shows and hides a group. The group's panel lies inside a visible one, so
+  // showing the page (which shows its top-level controls) keeps the switch's choice.
+  auto& area = Keep<UiPanel>();
+  area.CreatePanel(hwnd_, "面板_区域", x + 10, row - 4, Right(card) - x - 34, 28, true);
+  auto& toggle = Keep<UiCheckBox>();
+  toggle.CreateCheckBox(&area, "开关_分组", 0, 4, 110, 20, "显示分组", 1, style, nullptr,
+                        "点击显示或隐藏右边的分组");
+  auto& group = Keep<UiPanel>();
+  group.CreatePanel(&area, "面板_分组", 120, 0, area.Width() - 120, 28, true);
+  const char* members[] = {"分组里的开关", "另一个开关"};
+  for (int i = 0; i < 2; ++i) {
+    auto& member = Keep<UiCheckBox>();
+    member.CreateCheckBox(&group, "开关_成员", i * 120, 4, 116, 20, members[i], i == 0, style);
+  }
+  toggle.BindEvent(kEventLButtonDown, [&toggle, &group](UiControl*, std::intptr_t, std::intptr_t) {
+    group.Visible(toggle.CheckState() == 1);
+    return 0;
+  });
 }
 
 void TextPage::OpenPopups() {

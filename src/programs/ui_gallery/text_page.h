@@ -1,7 +1,8 @@
 // The gallery's third page, "文本控件": the text fields. Single-line edit boxes (normal,
 // hovered, focused with the caret, a selection across Chinese and ASCII, read-only, whole
 // numbers), a multi-line box that wraps and a scrolled one with both bars, and two combo
-// boxes: one closed, one whose list opens by itself whenever the page is shown.
+// boxes: one closed, one whose list opens by itself whenever the page is shown. Below them, the
+// check box in its four looks and a live one that shows and hides a group held in a panel.
 //
 // Fixed looks are held with Held<Control> (see held.h); the focused box keeps its caret drawn
 // rather than blinking, so that every screenshot shows it. Owned by the gallery window; UI
@@ -33,6 +34,7 @@ class TextPage : public Page {
   void AddSingleLines();
   void AddMultiLines();
   void AddCombos();
+  void AddSwitches();
 
   UiEdit* focused_ = nullptr;
   UiCombo* openCombo_ = nullptr;

@@ -68,12 +68,6 @@ const UiTitleBar::CaptionButton* UiTitleBar::ButtonAt(int index) const {
   return index >= 1 && index <= static_cast<int>(buttons_.size()) ? &buttons_[index - 1] : nullptr;
 }
 
-void UiTitleBar::ClearArea(const UiRect& rect) {
-  // A black GDI fill on the 32-bit canvas leaves every byte zero: fully transparent.
-  const RECT r{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
-  FillRect(canvas_.GetDC(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-}
-
 void UiTitleBar::DrawTitleText(Gdiplus::GpGraphics* graphics, std::string_view text) {
   const UiRectF clip{static_cast<float>(titleRect_.x), static_cast<float>(titleRect_.y),
                      static_cast<float>(titleRect_.width), static_cast<float>(titleRect_.height)};
@@ -136,7 +130,7 @@ bool UiTitleBar::DrawButton(int flag, int state, std::optional<bool> maximised) 
   if (!button || !canvas_.GetDC()) return false;
   const UiRect r = button->rect;
   std::optional<UiCanvas> old = SnapshotCanvas(this, r);
-  ClearArea(r);
+  canvas_.ClearRect(r);
   const int frame = FirstFrame(flag, maximised.value_or(Maximised())) + state;
   DrawStripFrame(canvas_.GetDC(), EmbeddedPicture(Picture::kCaptionButtons),
                  EmbeddedStrip(Picture::kCaptionButtons), frame, r.x, r.y, std::nullopt,
@@ -152,7 +146,7 @@ UiCaptionHandler UiTitleBar::SetCaptionHandler(UiCaptionHandler handler) {
 
 void UiTitleBar::SetIcon(HICON icon) {
   if (!IsCreated() || !(captionFlags_ & kCaptionIcon)) return;
-  ClearArea(kIconRect);
+  canvas_.ClearRect(kIconRect);
   DrawIconEx(canvas_.GetDC(), kIconRect.x, kIconRect.y, icon, kIconRect.width, kIconRect.height, 0,
              nullptr, DI_NORMAL);
   InvalidateRect(kIconRect.x, kIconRect.y, kIconRect.width, kIconRect.height);
@@ -160,7 +154,7 @@ void UiTitleBar::SetIcon(HICON icon) {
 
 void UiTitleBar::SetTitle(std::string_view text) {
   if (!IsCreated() || !(captionFlags_ & kCaptionTitle)) return;
-  ClearArea(titleRect_);
+  canvas_.ClearRect(titleRect_);
   {
     CanvasGraphics graphics(canvas_);
     SetSmoothingMode(graphics.get(), Gdiplus::SmoothingModeHighQuality);

@@ -57,7 +57,6 @@ class UiTitleBar : public UiTitleBarBase {
   static int FirstFrame(int flag, bool maximised);
   bool Maximised() const;
   void DrawTitleText(Gdiplus::GpGraphics* graphics, std::string_view text);
-  void ClearArea(const UiRect& rect);
   const CaptionButton* ButtonAt(int index) const;
   void ToggleMaximised();
 

@@ -68,6 +68,13 @@ void UiCanvas::Clear(Argb argb) {
   if (graphics) GdipGraphicsClear(graphics.get(), argb);
 }
 
+void UiCanvas::ClearRect(const UiRect& rect) {
+  if (!dc_) return;
+  // A black GDI fill on the 32-bit canvas leaves every byte zero.
+  const RECT r{rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+  FillRect(dc_, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+}
+
 COLORREF UiCanvas::GetPixel(int x, int y) const {
   return dc_ ? ::GetPixel(dc_, x, y) : 0;
 }

@@ -37,6 +37,8 @@ class UiCanvas {
   HBITMAP GetBitmap() const { return bitmap_; }
   // Fills the whole canvas with one colour (premultiplied into the pixels).
   void Clear(Argb argb);
+  // Makes the pixels of a rectangle fully transparent (all bytes zero).
+  void ClearRect(const UiRect& rect);
   // GDI GetPixel/SetPixel on the DC (COLORREF, alpha not involved); 0 without a DC.
   COLORREF GetPixel(int x, int y) const;
   COLORREF SetPixel(COLORREF colour, int x, int y);
