@@ -49,18 +49,7 @@ void AboutWindow::Close() {
 
 void AboutWindow::OnCreated() {
   const HWND hwnd = form_.Hwnd();
-  const POINT at = CentreOver(OrganizerWindow(), kWidth, kHeight);
-  form_.Left(at.x);
-  form_.Top(at.y);
-  UiWindow& main = OrganizerHost();
-  UiAttachOptions skin;
-  skin.backImage = main.BackImage();
-  skin.backColour = main.BackColour();  // the configured colour, made opaque by the main window
-  skin.frameSkin = DialogFrameSkin();
-  skin.captionFlags = kCaptionIcon | kCaptionTitle | kCaptionClose;
-  skin.alpha = main.GetHwnd() ? main.Alpha() : 255;
-  skin.resizable = false;
-  host_.Attach(hwnd, skin);
+  AttachOverMainWindow(form_, host_, kWidth, kHeight);
   if (!noFrame_) noFrame_ = NewBitmap(3, 3);
   const UiSize client = host_.ClientSize();
   UiEditOptions box;

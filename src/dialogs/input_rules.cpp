@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "panel/organizer.h"
+#include "runtime/form.h"
 #include "runtime/gbk_path.h"
 #include "runtime/system.h"
 #include "runtime/text.h"
@@ -136,6 +138,21 @@ POINT CentreOver(HWND window, int width, int height) {
   const POINT middle{(over.left + over.right) / 2, (over.top + over.bottom) / 2};
   const RECT placed = KeepInWorkArea({left, top, left + width, top + height}, middle);
   return {placed.left, placed.top};
+}
+
+void AttachOverMainWindow(Form& form, UiWindow& host, int width, int height) {
+  const POINT at = CentreOver(OrganizerWindow(), width, height);
+  form.Left(at.x);
+  form.Top(at.y);
+  UiWindow& main = OrganizerHost();
+  UiAttachOptions skin;
+  skin.backImage = main.BackImage();
+  skin.backColour = main.BackColour();  // the configured colour, made opaque by the main window
+  skin.frameSkin = DialogFrameSkin();
+  skin.captionFlags = kCaptionIcon | kCaptionTitle | kCaptionClose;
+  skin.alpha = main.GetHwnd() ? main.Alpha() : 255;
+  skin.resizable = false;
+  host.Attach(form.Hwnd(), skin);
 }
 
 }  // namespace voru

@@ -24,6 +24,9 @@
 
 namespace voru {
 
+class Form;
+class UiWindow;
+
 enum class Field {
   kCategoryTitle,    // 1..64 bytes, one line
   kCategoryAddress,  // a web category's address: 1..2,048 bytes, one line, no double quote
@@ -58,5 +61,9 @@ POINT PlaceBesidePointer(int width, int height);
 // The top left corner of a width x height window centred over `window` (half of each size
 // difference, truncated), kept in the work area of that window's monitor.
 POINT CentreOver(HWND window, int width, int height);
+// Places a dialog's loaded `form` (width x height) centred over the main window and attaches
+// `host` with the main window's background picture, colour and transparency, the dialogs'
+// frame, and a caption with icon, title and close box; not resizable.
+void AttachOverMainWindow(Form& form, UiWindow& host, int width, int height);
 
 }  // namespace voru

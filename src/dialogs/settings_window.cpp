@@ -105,18 +105,7 @@ void SettingsWindow::OnCreated() {
   const HWND hwnd = form_.Hwnd();
   applied_ = false;
   failures_.clear();
-  const POINT at = CentreOver(OrganizerWindow(), kWidth, kHeight);
-  form_.Left(at.x);
-  form_.Top(at.y);
-  UiWindow& main = OrganizerHost();
-  UiAttachOptions skin;
-  skin.backImage = main.BackImage();
-  skin.backColour = main.BackColour();
-  skin.frameSkin = DialogFrameSkin();
-  skin.captionFlags = kCaptionIcon | kCaptionTitle | kCaptionClose;
-  skin.alpha = main.GetHwnd() ? main.Alpha() : 255;
-  skin.resizable = false;
-  host_.Attach(hwnd, skin);
+  AttachOverMainWindow(form_, host_, kWidth, kHeight);
   // Keys typed with Alt reach the window as system keys, which the host keeps to itself.
   SetWindowSubclass(hwnd, &SystemKeyProc, kSystemKeySubclass, reinterpret_cast<DWORD_PTR>(this));
 
