@@ -28,6 +28,7 @@
 #include "runtime/files.h"
 #include "runtime/form.h"
 #include "runtime/handles.h"
+#include "shell/file_icons.h"
 #include "runtime/ui_queue.h"
 #include "ui/controls/controls_startup.h"
 #include "wall_clock.h"
@@ -111,9 +112,18 @@ void OpenPanel() {
     StoreHandle header = StoreHandle::Open(kHeaderStore);
     header.AddCategory({"常用", 0, {}, "c1.dat"});
     (void)header.Close();
+    // Real programs of the system with their shell icons, as a user's category holds them.
     StoreHandle list = StoreHandle::Open("data\\c1.dat");
-    list.AddItem(
-        {"甲", bench::MakeIcons(1)[0], "C:\\items\\甲.exe", 2, "-a", "", "http://a/", "备注"});
+    const struct {
+      const char* name;
+      const char* path;
+    } programs[] = {{"记事本", "C:\\windows\\notepad.exe"},
+                    {"写字板", "C:\\windows\\system32\\wordpad.exe"},
+                    {"文件管理器", "C:\\windows\\system32\\winefile.exe"},
+                    {"扫雷", "C:\\windows\\system32\\winemine.exe"}};
+    for (const auto& p : programs)
+      list.AddItem({p.name, IconForPath(p.path).bytes, p.path, 2, "", "", "https://example.com/",
+                    "常用的小工具"});
     (void)list.Close();
   }
   config::SetSelectedCategory(1);

@@ -41,7 +41,8 @@ The dialogs' pictures:
                                 About and settings windows): the panel's frame with a pale title
                                 band
     00178[63x22x8BPP].png       the item details window's frame: the same geometry with a deeper
-                                blue title band (the name is the program's)
+                                blue title band over a light panel, since the window draws no
+                                background of its own (the name is the program's)
     00892[31x53x8BPP].png       the category window's frame: the same border and shadow round a
                                 light panel, without a title area (the window has no title bar)
     button (3).png              the dialogs' push button, 5 nine-patch frames: normal, hovered,
@@ -257,37 +258,46 @@ FRAME_SIZE = (2 * FRAME_MARGINS[0] + 30, 2 * (FRAME_MARGINS[1] + TITLE_HEIGHT + 
 FRAME_EXPECTED = ((13, 13, 12, 14), (14, 14, 13, 15), (13, 13))
 
 
-def window_style(title_band=None, title=True, panel=None):
+# The small windows that draw no background (the category and details windows) place their
+# controls from the frame's content insets, at positions made for a slim frame: theirs has a
+# short shadow, so the controls stay inside the border line.
+SLIM_FRAME_MARGINS = (4, 3, 4, 6)
+SLIM_FRAME_EXPECTED = ((5, 4, 4, 6), (6, 5, 5, 7), (5, 4))
+
+
+def window_style(title_band=None, title=True, panel=None, slim=False):
     """A skinned window's frame; `title_band` (top and bottom colours) tints the title area of
     a dialog, the panel's own frame leaves it clear over its background. Without `title` the
     frame has no title area; `panel` (top and bottom colours) fills the inside of a window
-    that draws no background of its own."""
-    ml, mt, mr, mb = FRAME_MARGINS
+    that draws no background of its own; `slim` gives it the short shadow of the small
+    windows."""
+    ml, mt, mr, mb = SLIM_FRAME_MARGINS if slim else FRAME_MARGINS
     w, h = FRAME_SIZE
     x0, y0, x1, y1 = ml, mt, w - 2 - mr, h - 2 - mb     # the border's outer edges, logical
+    # ambient shadow and key light from above: (spread, strength, drop)
+    shadows = ((3.5, 0.12, 0), (3, 0.18, 2)) if slim else ((12, 0.09, 0), (10, 0.16, 3))
+    expected = SLIM_FRAME_EXPECTED if slim else FRAME_EXPECTED
 
     def draw(img):
-        dp.shadow(img, x0, y0, x1, y1, FRAME_RADIUS, 12, 0.09)         # ambient
-        dp.shadow(img, x0, y0 + 3, x1, y1 + 3, FRAME_RADIUS, 10, 0.16)   # key light from above
+        for spread, strength, drop in shadows:
+            dp.shadow(img, x0, y0 + drop, x1, y1 + drop, FRAME_RADIUS, spread, strength)
         body = dp.round_rect(x0, y0, x1, y1, FRAME_RADIUS)
         dp.clear(img, body)
         inner = dp.round_rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, FRAME_RADIUS - 1)
 
         # the title area: a faint white sheen fading downwards and a hairline under it
-        def title(x, y):
+        def in_title(x, y):
             return inner(x, y) and y < y0 + 1 + TITLE_HEIGHT
 
         def sheen(_x, y):
             return 0.42 - 0.24 * (y - y0 - 1) / TITLE_HEIGHT
         if panel:
             dp.fill(img, inner, dp.vertical([(y0 + 1, panel[0]), (y1 - 1, panel[1])]))
-        if not title:
-            pass
-        elif title_band:
-            dp.fill(img, title, dp.vertical([(y0 + 1, title_band[0]),
-                                             (y0 + 1 + TITLE_HEIGHT, title_band[1])]), 0.55)
+        if title and title_band:
+            dp.fill(img, in_title, dp.vertical([(y0 + 1, title_band[0]),
+                                                (y0 + 1 + TITLE_HEIGHT, title_band[1])]), 0.55)
         if title:
-            dp.fill(img, title, dp.WHITE, sheen)
+            dp.fill(img, in_title, dp.WHITE, sheen)
             dp.fill(img, lambda x, y: inner(x, y) and y0 + 1 + TITLE_HEIGHT <= y
                     < y0 + 2 + TITLE_HEIGHT, dp.BORDER, 0.45)
         # a white inner edge lifts the border line off the background
@@ -297,9 +307,9 @@ def window_style(title_band=None, title=True, panel=None):
     gx, gy = w // 2, h // 2
     img = dp.nine(w, h, [gx - 1, gx + 1], [gy - 1, gy + 1], draw)
     found = analyse_frame(img)
-    if found != FRAME_EXPECTED:
+    if found != expected:
         sys.exit(f"window frame: frame insets, content insets and corner {found}, "
-                 f"expected {FRAME_EXPECTED}")
+                 f"expected {expected}")
     return img
 
 
@@ -318,11 +328,13 @@ def dialog_window_style():
 
 
 def details_window_style():
-    return window_style(((226, 240, 255), (168, 204, 244)))
+    # the window draws no background of its own: the frame carries the light panel too
+    return window_style(((226, 240, 255), (168, 204, 244)), panel=((250, 252, 255), (232, 241, 252)),
+                        slim=True)
 
 
 def category_window_style():
-    return window_style(title=False, panel=((250, 252, 255), (232, 241, 252)))
+    return window_style(title=False, panel=((250, 252, 255), (232, 241, 252)), slim=True)
 
 
 def dialog_button():

@@ -166,9 +166,14 @@ void OnItemMenuCommand(int level, int item) {
   const int category = CurrentCategory;
   const int position = ItemGrid().Selected();
   if (category == 0 || position < 1 || position > ItemGrid().Count()) return;
+  UiMenu& menu = ItemMenu();
+  // The details window tells the user itself when the list is missing or damaged.
+  if (level == 1 && menu.ItemText(1, item) == kDetails) {
+    if (Hooks().itemDetails) Hooks().itemDetails();
+    return;
+  }
   // The stored list may hold fewer items than the grid shows (it was changed elsewhere).
   if (position > OpenItemList(category).Count()) return;
-  UiMenu& menu = ItemMenu();
   if (level == 1) {
     const std::string text = menu.ItemText(1, item);
     if (text == kOpen) {
@@ -181,8 +186,6 @@ void OnItemMenuCommand(int level, int item) {
       StartLoadingItems(category);
     } else if (text == kDelete) {
       DeleteSelected(category, position);
-    } else if (text == kDetails) {
-      if (Hooks().itemDetails) Hooks().itemDetails();
     }
   } else if (level == 2) {
     if (const int target = TargetOf(item); target != 0) MoveItemTo(category, position, target);

@@ -308,6 +308,20 @@ TEST_F(CategoryWindowTest, SwitchingModesShowsOneSetOfButtons) {
   ASSERT_TRUE(PumpUntil([&] { return !window.IsOpen(); }, "the window to close on Escape"));
 }
 
+TEST_F(CategoryWindowTest, APressOnThePanelClosesIt) {
+  WriteCategories({{"常用", 0, "c1.dat"}});
+  OpenPanel(1);
+  CategoryWindow& window = OpenCategoryByButton(true);
+  ASSERT_TRUE(window.IsOpen());
+  // Empty space of the grid, as a user clicks beside the window to get rid of it.
+  const POINT at = EmptySpot();
+  SendMouse(WM_MOUSEMOVE, at);
+  SendMouse(WM_LBUTTONDOWN, at, MK_LBUTTON);
+  SendMouse(WM_LBUTTONUP, at);
+  EXPECT_TRUE(PumpUntil([&] { return !window.IsOpen(); }, "the window to close on the press"));
+  EXPECT_EQ(StripTitles(), (std::vector<std::string>{"常用"})) << "nothing was stored";
+}
+
 TEST_F(CategoryWindowTest, TheBrowseButtonPutsTheChosenPictureInTheIconBox) {
   OpenEmptyPanel();
   CategoryWindow& window = OpenCategoryByButton(false);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "panel/hooks.h"
 
 namespace voru::dialog_test {
 namespace {
@@ -210,16 +209,16 @@ TEST_F(DetailsWindowTest, AMissingOrDamagedListOpensNoWindow) {
   const std::string damaged = "da, not a list";
   for (bool missing : {true, false}) {
     SCOPED_TRACE(missing);
+    const char* told = missing ? "找不到该分类的项目列表文件。" : "该分类的项目列表文件已损坏。";
     if (missing)
       ASSERT_TRUE(DeleteFileAt(AnchorPath("data\\c1.dat")));
     else
       ASSERT_TRUE(WriteWholeFile(AnchorPath("data\\c1.dat"), damaged));
-    // The item menu offers no command for an item its list does not hold, so the hook that
-    // "详细信息(R)" calls is called as the menu would.
+    // Chosen from the item menu, as the user does: the box says why no window opens.
     BoxAnswerer answerer(BoxAnswerer::Click("确认"));
-    ItemGrid().Selected(1);
-    Hooks().itemDetails();
+    OpenDetailsOf(1);
     EXPECT_EQ(answerer.Boxes(), 1);
+    EXPECT_TRUE(answerer.Showed(told));
     EXPECT_FALSE(Window().IsOpen());
   }
   EXPECT_EQ(FileBytes(AnchorPath("data\\c1.dat")), damaged);

@@ -201,8 +201,7 @@ TEST_F(SettingsWindowTest, TheWindowItsPagesAndSwitches) {
       return dark;
     };
     std::vector<int> rows[2][3];
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
+    CreateFolder(AnchorPath("screenshots"));
     for (int n : {2, 1}) {
       ChoosePage(w, n);
       EXPECT_EQ(w.page(n).IsVisible(), true);
@@ -213,7 +212,7 @@ TEST_F(SettingsWindowTest, TheWindowItsPagesAndSwitches) {
         EXPECT_GT(rows[n - 1][row].size(), 10u) << "page " << n << " row " << row;
       }
       SaveCanvasPng(w.host().ComposeCanvas(),
-                    std::wstring(temp) + L"voru-settings-page" + std::to_wstring(n) + L".png");
+                    Widen(AnchorPath("screenshots\\settings_page" + std::to_string(n) + ".png")));
     }
     // The two pages' texts differ: one page's switches show at a time.
     for (int row = 0; row < 3; ++row) EXPECT_NE(rows[0][row], rows[1][row]) << row;

@@ -198,7 +198,8 @@ TEST_F(PanelMenus, AChangeWhileTheBoxWaitsDeletesNothing) {
 
 // Every entry of every level, chosen with no item selected, or with a selected item that the
 // stored list no longer holds (it was shortened behind the grid's back): no box, no process, no
-// hook, no shortcut, no load, and every list file as it was.
+// shortcut, no load, and every list file as it was. Only "详细信息(R)" still reaches its window
+// for an item the list no longer holds, which tells the user why it does not open.
 TEST_F(PanelMenus, CommandsWithoutAnItemToActOnDoNothing) {
   TestFolder desktop;
   SetEnvironmentVariableW(L"VORU_TEST_DESKTOP", Widen(desktop.path()).c_str());
@@ -229,7 +230,8 @@ TEST_F(PanelMenus, CommandsWithoutAnItemToActOnDoNothing) {
     PumpPending();
     EXPECT_EQ(boxes.Boxes(), 0);
     EXPECT_EQ(StartedProcesses(), processes);
-    EXPECT_EQ(details, 0);
+    EXPECT_EQ(details, c.selected ? 1 : 0);
+    details = 0;
     EXPECT_EQ(launches, 0);
     EXPECT_EQ(FileBytes(AnchorPath("data\\menu1.dat")), lists[0]);
     EXPECT_EQ(FileBytes(AnchorPath("data\\menu3.dat")), lists[1]);
