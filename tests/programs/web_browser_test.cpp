@@ -20,8 +20,10 @@
 #include "runtime/ini.h"
 #include "runtime/system.h"
 #include "runtime/text.h"
+#include "screen_pixels.h"
 #include "test_folder.h"
 #include "ui/controls/controls_startup.h"
+#include "ui/draw/png_writer.h"
 
 namespace voru::web_browser {
 namespace {
@@ -159,6 +161,33 @@ TEST_F(WebBrowserWindow, WithoutAWorkingWebControlTheFallbackComesByItself) {
   EXPECT_TRUE(PumpUntil([&] { return window.ShowingFallback(); }, "the fallback",
                         BrowserWindow::kDocumentWaitMs + testing_support::kPumpBoundMs));
   EXPECT_EQ(window.AddressLabel().Caption(), "http://127.0.0.1:9/");
+}
+
+// Adopted as the panel's web frame adopts it (a child filling the frame, then shown), the
+// fallback reaches the screen: its message and address are drawn, not just the class's white.
+TEST_F(WebBrowserWindow, TheAdoptedFallbackIsDrawnOnTheScreen) {
+  BrowserWindow window([](const std::string&) { return true; });
+  ASSERT_TRUE(
+      window.Open({"http://example.com/", reinterpret_cast<std::uintptr_t>(frame_)}, true, false));
+  const HWND page = window.Hwnd();
+  SetWindowLongPtrW(
+      page, GWL_STYLE,
+      (GetWindowLongPtrW(page, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_CHILD);
+  SetParent(page, frame_);
+  RECT client{};
+  GetClientRect(frame_, &client);
+  MoveWindow(page, 0, 0, client.right, client.bottom, TRUE);
+  ShowWindow(page, SW_SHOW);
+  EXPECT_TRUE(PumpUntil(
+      [&] {
+        const UiCanvas shown = testing_support::ScreenPixelsOf(frame_);
+        return testing_support::LightPixels(shown, client) > client.right * client.bottom / 2 &&
+               testing_support::DarkPixels(shown, client) > 200;
+      },
+      "the fallback's text on the screen"));
+  CreateFolder(AnchorPath("screenshots"));
+  EXPECT_TRUE(SaveCanvasPng(testing_support::ScreenPixelsOf(frame_),
+                            Widen(AnchorPath("screenshots\\web_browser_fallback.png"))));
 }
 
 TEST_F(WebBrowserWindow, ItDestroysItselfOnceItsFrameIsGone) {

@@ -126,8 +126,12 @@ void UiWindow::Rebuild(HDC paintDc) {
 void UiWindow::RedrawBase(bool fadeTick) {
   const UiSize size = composeCanvas_.Size();
   const int full = alpha_ < 0 ? 255 : alpha_;
+  // A painted window's pixels reach the screen as they are, which has no alpha: where no
+  // background covers them (a bare or frame-only window) they show the background colour,
+  // never transparent black.
+  if (alpha_ < 0) composeCanvas_.Clear(0xFF000000u | backColour_);
   if (fadeTick) {
-    composeCanvas_.Clear(0);
+    if (alpha_ >= 0) composeCanvas_.Clear(0);
     DrawBackground(composeCanvas_, nextBackCanvas_, nextBackCanvasMode_, full);
     DrawBackground(composeCanvas_, backCanvas_, backCanvasMode_, full - fadeLevel_);
   } else if (nextBackCanvas_.GetDC()) {
