@@ -45,8 +45,9 @@ TEST(DrawText, TheDefaultFontIsFoundByItsGbkName) {
 }
 
 TEST(DrawText, EachEffectInksWhereItShould) {
-  const UiRect rect{10, 10, 100, 20};
-  const UiRectF rectF{10, 10, 100, 20};
+  // Wide enough for the text on one line in a monospaced face too.
+  const UiRect rect{10, 10, 130, 20};
+  const UiRectF rectF{10, 10, 130, 20};
   struct Case {
     int effect;
     bool bluish;
@@ -54,7 +55,7 @@ TEST(DrawText, EachEffectInksWhereItShould) {
   };
   for (const Case c : {Case{kTextPlain, false, false}, Case{kTextGlow, true, false},
                        Case{kTextOutline, true, true}}) {
-    UiCanvas canvas = test::BlankCanvas(120, 40);
+    UiCanvas canvas = test::BlankCanvas(150, 40);
     {
       CanvasGraphics graphics(canvas);
       ASSERT_TRUE(DrawText(graphics.get(), "岚舟桌面 Abc", rectF, StyleWithEffect(c.effect)));
@@ -63,7 +64,7 @@ TEST(DrawText, EachEffectInksWhereItShould) {
     EXPECT_GT(counts.inked, 40) << c.effect;
     EXPECT_EQ(counts.bluish > 20, c.bluish) << c.effect;
     if (c.spillsOneOut) {
-      EXPECT_EQ(Count(canvas, {9, 9, 102, 22}).outside, 0) << c.effect;
+      EXPECT_EQ(Count(canvas, {9, 9, 132, 22}).outside, 0) << c.effect;
     } else {
       EXPECT_EQ(counts.outside, 0) << c.effect;
     }
