@@ -182,6 +182,12 @@ std::vector<std::string> FilesIn(const std::string& folder, const wchar_t* patte
   return names;
 }
 
+// A store file that opens through data.dll as an item list (an empty one included).
+bool OpensAsList(const std::string& path) {
+  StoreHandle items = StoreHandle::Open(path);
+  return items && (items.Count() == 0 || items.PageType(1) < 0);
+}
+
 // --- writing ---
 
 struct ArchiveFile {
@@ -217,6 +223,12 @@ std::optional<Snapshot> TakeSnapshot(bool takeDamaged) {
         StoreHandle items = StoreHandle::Open("data\\" + list);
         snapshot.items += items.Count();
         names.push_back(list);
+      }
+      // The lists no category names (a deleted category's, a preset's that is off) are kept
+      // too, when they open as lists: a preset turned on again replaces its file.
+      for (const std::string& name : FilesIn(AnchorPath("data"), L"*.dat")) {
+        if (!IsPlainFileName(name) || seen.contains(AsciiLower(name))) continue;
+        if (OpensAsList(DataPath(name))) names.push_back(name);
       }
     } else {
       if (!takeDamaged) return std::nullopt;
@@ -531,9 +543,14 @@ std::optional<std::vector<std::string>> CheckStaged(const std::string& staging) 
   for (const std::string& list : *lists) {
     const std::string path = staging + "\\" + list;
     if (!FileExists(path)) continue;  // a category without items has no list file yet
-    StoreHandle items = StoreHandle::Open(path);
-    if (!items || (items.Count() > 0 && items.PageType(1) >= 0)) return std::nullopt;
-    incoming.push_back(list);
+    if (!OpensAsList(path)) return std::nullopt;
+    AddOnce(incoming, list);
+  }
+  // The lists no category names come back as well, when they too open as lists.
+  for (const std::string& name : FilesIn(staging, L"*.dat")) {
+    if (!IsPlainFileName(name) || Contains(incoming, name)) continue;
+    if (!OpensAsList(staging + "\\" + name)) return std::nullopt;
+    incoming.push_back(name);
   }
   if (FileExists(staging + "\\" + kSettingsName)) incoming.push_back(kSettingsName);
   return incoming;

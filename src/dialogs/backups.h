@@ -1,7 +1,8 @@
 // Backups of the data folder and their restore.
 //
 // A backup is a zip archive in data\backup\ of what the program keeps in data\: the header
-// store classification.dat, every list file it names, config.ini, and a small manifest
+// store classification.dat, every list file it names (and the list files no category names
+// any more, when they open as lists), config.ini, and a small manifest
 // (backup.ini: why and when it was made, how many categories and items it holds). Its name
 // carries the local date and time and the reason: "20270102-080005-daily.zip" (a second one in
 // the same second gets "-2", "-3"...). The archive is written with minizip's writer to a
@@ -22,7 +23,7 @@
 // Restoring replaces the stores and config.ini of data\ with the backup's, all or nothing:
 //   1. the archive is unpacked into data\backup\restoring\ (entry names through the archive
 //      name rule of online/entry_name.h), and every store in it must open through data.dll
-//      (the header, and each list it names); a list name that is not a plain file name refuses
+//      (the header, and each list file as a list); a list name that is not a plain file name refuses
 //      the backup. Nothing of data\ has changed when any of this fails;
 //   2. the current state is backed up (reason "restore");
 //   3. a journal (data\backup\restore.journal) names the files that go and come; then the old

@@ -116,6 +116,7 @@ void CloseWebPage() {
 }
 
 void ReleaseShownCategories() {
+  if (!MainForm().IsLoaded()) return;
   shownBeforeRelease = CurrentCategory;
   StopLoadingItems();
   CloseWebFrame();
@@ -123,6 +124,7 @@ void ReleaseShownCategories() {
 }
 
 void ShowReloadedCategories() {
+  if (!MainForm().IsLoaded()) return;
   const int before = CurrentCategory != 0 ? CurrentCategory.load() : shownBeforeRelease;
   shownBeforeRelease = 0;
   ReleaseShownCategories();
