@@ -35,7 +35,7 @@ struct Column {
 constexpr Column kTable[BackupWindow::kColumns] = {
     {"备份时间", 170, UiLabel::kNear}, {"原因", 110, UiLabel::kNear},
     {"分类", 70, UiLabel::kCentre},    {"项目", 80, UiLabel::kCentre},
-    {"大小", 82, UiLabel::kFar},
+    {"大小", 0, UiLabel::kFar},  // the rest of the width
 };
 
 constexpr Argb kHeaderBack = 0xD0E4EDF7;
@@ -44,7 +44,6 @@ constexpr Argb kSelectedBack = 0xE0BFDcF7;
 constexpr Argb kText = 0xFF22313F;
 constexpr Argb kGreyText = 0xFF8A96A3;
 constexpr Argb kWarningText = 0xFFC0392B;
-constexpr int kPadding = 8;
 
 std::string TimeText(const BackupTime& t) {
   char text[32];
@@ -94,9 +93,14 @@ void BackupWindow::OnCreated() {
   const UiSize client = host_.ClientSize();
   const TextStyle header = PlainTextStyle(13, kText, 1);
   const TextStyle row = PlainTextStyle(13, kText);
+  // The last column takes what the others and the scroll bar leave of the client's width.
   int x = kLeft;
+  int fixed = 0;
+  for (int c = 0; c + 1 < kColumns; ++c) fixed += kTable[c].width;
+  const int lastWidth = lastWidth_ = client.width - 2 * kLeft - kBarWidth - fixed;
   for (int c = 0; c < kColumns; ++c) {
-    const Column& column = kTable[c];
+    Column column = kTable[c];
+    if (c == kColumns - 1) column.width = lastWidth;
     // The outer columns keep their text off the table's edges.
     const std::string pad = c == 0 ? "  " : "";
     headers_[c].Create(hwnd, "备份_表头", x, kHeaderTop, column.width, kRowHeight,
@@ -109,7 +113,7 @@ void BackupWindow::OnCreated() {
   }
   UiScrollBarOptions bar;
   bar.visible = false;
-  bar_.CreateScrollBar(hwnd, "备份_滚动条", x + 2, kTableTop, kBarWidth, kRows * kRowHeight, bar);
+  bar_.CreateScrollBar(hwnd, "备份_滚动条", x, kTableTop, kBarWidth, kRows * kRowHeight, bar);
   bar_.SetChangeHandler([this](UiScrollBar*, int position) { ScrollTo(position); });
   const int below = kTableTop + kRows * kRowHeight;
   status_.Create(hwnd, "备份_说明", kLeft, below + 8, client.width - 2 * kLeft, 24, "", false,
@@ -150,8 +154,13 @@ void BackupWindow::Refill() {
   const int count = static_cast<int>(backups_.size());
   const int last = std::max(1, count - kRows + 1);
   if (bar_.IsCreated()) {
-    bar_.Visible(count > kRows);
+    // Without the bar the last column reaches the table's right edge.
+    const bool scrolls = count > kRows;
+    bar_.Visible(scrolls);
     bar_.Maximum(last);
+    const int width = lastWidth_ + (scrolls ? 0 : kBarWidth);
+    headers_[kColumns - 1].Move(std::nullopt, std::nullopt, width);
+    for (auto& r : cells_) r[kColumns - 1].Move(std::nullopt, std::nullopt, width);
   }
   top_ = std::clamp(top_, 1, last);
   int usable = 0;
@@ -176,15 +185,18 @@ void BackupWindow::ShowRows() {
     const Argb back = filled && position == selected_ ? kSelectedBack : kRowBack[r % 2];
     for (int c = 0; c < kColumns; ++c) {
       UiLabel& cell = cells_[r][c];
-      cell.SuspendRedraw();
-      const std::string pad = c == 0 || c == kColumns - 1 ? "  " : "";
-      cell.Caption(texts[c].empty()
-                       ? ""
-                       : (c == 0 ? pad + texts[c] : texts[c] + (c == kColumns - 1 ? pad : "")));
-      cell.BackColour(back);
+      // Colours first, without drawing; setting the caption draws the cell once.
       const Argb colour = !filled || usable ? kText : (c == 1 ? kWarningText : kGreyText);
+      cell.SuspendRedraw();
       cell.Style(std::nullopt, std::nullopt, std::nullopt, colour);
+      cell.BackColour(back);
       cell.ResumeRedraw();
+      const std::string& text = texts[c];
+      const std::string caption = text.empty()        ? text
+                                  : c == 0            ? "  " + text
+                                  : c == kColumns - 1 ? text + "  "
+                                                      : text;
+      cell.Caption(caption);  // draws the cell
     }
   }
   restore_.Disabled(!(selected_ >= 1 && backups_[static_cast<std::size_t>(selected_ - 1)].usable));

@@ -27,7 +27,7 @@ namespace voru {
 class BackupWindow {
  public:
   static constexpr int kWidth = 560;
-  static constexpr int kHeight = 420;
+  static constexpr int kHeight = 440;
   static constexpr int kRows = 9;
   static constexpr int kColumns = 5;  // time, reason, categories, items, size
 
@@ -78,8 +78,9 @@ class BackupWindow {
   UiButton backUp_;
   UiButton restore_;
   std::vector<BackupInfo> backups_;
-  int selected_ = 0;  // position in backups_, 0 none
-  int top_ = 1;       // the list position the first row shows
+  int selected_ = 0;   // position in backups_, 0 none
+  int top_ = 1;        // the list position the first row shows
+  int lastWidth_ = 0;  // the size column's width beside the scroll bar
 };
 
 BackupWindow& TheBackupWindow();

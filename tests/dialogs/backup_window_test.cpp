@@ -197,6 +197,7 @@ TEST_F(BackupWindowTest, RestoreAsksThenBringsTheDeletedCategoryBack) {
     EXPECT_EQ(RowCells(w, 0)[2], "1");
     EXPECT_EQ(w.SelectedBackup(), 2) << "the restored one stays selected";
     EXPECT_EQ(StripTitles(), (std::vector<std::string>{"常用工具", "游戏"}));
+    ASSERT_TRUE(LoadSettles());  // the panel behind shows its items in the picture
     SaveWindowOverPanel(w.host(), "backup_window.png");
   }));
   EXPECT_TRUE(cancelled) << "Cancel changed nothing";
