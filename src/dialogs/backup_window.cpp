@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "dialogs/category_window.h"
+#include "dialogs/details_window.h"
 #include "dialogs/input_rules.h"
 #include "panel/organizer.h"
 #include "panel/panel_message.h"
@@ -45,13 +47,6 @@ constexpr Argb kText = 0xFF22313F;
 constexpr Argb kGreyText = 0xFF8A96A3;
 constexpr Argb kWarningText = 0xFFC0392B;
 
-std::string TimeText(const BackupTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  return text;
-}
-
 }  // namespace
 
 BackupWindow::BackupWindow() : form_(kWidth, kHeight, kCaption) {
@@ -79,7 +74,7 @@ std::string BackupWindow::SizeText(std::uint64_t bytes) {
 }
 
 std::array<std::string, BackupWindow::kColumns> BackupWindow::RowTexts(const BackupInfo& b) {
-  const std::string when = b.named ? TimeText(b.time) : b.fileName;
+  const std::string when = b.named ? BackupTimeText(b.time) : b.fileName;
   if (!b.usable) return {when, kUnusable, "—", "—", SizeText(b.size)};
   return {when, ReasonText(b.reason), std::to_string(b.categories), std::to_string(b.items),
           SizeText(b.size)};
@@ -244,17 +239,20 @@ void BackupWindow::RestoreSelected() {
                        kBoxIconWarning);
     return;
   }
-  const std::string question = "要恢复到 " + TimeText(chosen.time) + " 的备份吗？\r\n" +
+  const std::string question = "要恢复到 " + BackupTimeText(chosen.time) + " 的备份吗？\r\n" +
                                "当前的分类和项目会先备份一次，然后被这个备份替换。";
   if (ShowMessageOwnedBy(form_.Hwnd(), question, kCaption, kBoxIconQuestion, 1) != 0) return;
   if (!form_.IsLoaded()) return;
+  // The other windows on the categories and items would act on what is replaced.
+  CloseCategoryWindow();
+  TheDetailsWindow().Close();
   const std::string problem = RestoreBackup(chosen.fileName);
   Refill();
   if (!problem.empty()) {
     ShowMessageOwnedBy(form_.Hwnd(), problem, kCaption, kBoxIconWarning);
     return;
   }
-  status_.Caption("已恢复到 " + TimeText(chosen.time) + " 的备份（" +
+  status_.Caption("已恢复到 " + BackupTimeText(chosen.time) + " 的备份（" +
                   std::to_string(chosen.categories) + " 个分类，" + std::to_string(chosen.items) +
                   " 个项目）。");
 }

@@ -4,8 +4,9 @@
 // The table is nine rows of labels, one per column, over the main window's background; the rows
 // show a window of the list that the scroll bar (and the wheel) moves, and a click on a row
 // selects its backup. A backup that cannot be restored (damaged, foreign) is listed as "不可用"
-// and "恢复" stays disabled on it. Restoring asks first, then restores (backups.h), which
-// backs up the current state and reloads the panel; the list then shows that new backup too.
+// and "恢复" stays disabled on it. Restoring asks first, closes the category and details
+// windows, then restores (backups.h), which backs up the current state and reloads the panel;
+// the list then shows that new backup too.
 //
 // Modal over the main window, centred over it, skinned like the settings and About windows.
 // The window object lives for the whole process and is reused at every opening. UI thread only.

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 #include "data/config.h"
 #include "data/item_lists.h"
@@ -92,13 +93,6 @@ bool Before(const BackupTime& a, const BackupTime& b) {
          std::tie(b.year, b.month, b.day, b.hour, b.minute, b.second);
 }
 
-std::string TimeText(const BackupTime& t) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
-                t.minute, t.second);
-  return text;
-}
-
 std::string FileNameFor(const BackupTime& t, BackupReason reason, int n) {
   char stamp[32];
   std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
@@ -168,15 +162,18 @@ bool MoveOver(const std::string& from, const std::string& to) {
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-// Names of the files in a folder that match a pattern ("*.zip").
-std::vector<std::string> FilesIn(const std::string& folder, const wchar_t* pattern) {
+// Names of the files in a folder that end in an extension (".zip"), in any case. The search's
+// own pattern may also match a longer extension through a short name, so the name is checked.
+std::vector<std::string> FilesIn(const std::string& folder, const char* extension) {
   std::vector<std::string> names;
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((Widen(folder) + L"\\" + pattern).c_str(), &data);
+  HANDLE find = FindFirstFileW((Widen(folder) + L"\\*" + Widen(extension)).c_str(), &data);
   if (find == INVALID_HANDLE_VALUE) return names;
   do {
-    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-      names.push_back(Narrow(data.cFileName));
+    const std::string name = Narrow(data.cFileName);
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        AsciiLower(name).ends_with(extension))
+      names.push_back(name);
   } while (FindNextFileW(find, &data));
   FindClose(find);
   return names;
@@ -226,14 +223,14 @@ std::optional<Snapshot> TakeSnapshot(bool takeDamaged) {
       }
       // The lists no category names (a deleted category's, a preset's that is off) are kept
       // too, when they open as lists: a preset turned on again replaces its file.
-      for (const std::string& name : FilesIn(AnchorPath("data"), L"*.dat")) {
+      for (const std::string& name : FilesIn(AnchorPath("data"), ".dat")) {
         if (!IsPlainFileName(name) || seen.contains(AsciiLower(name))) continue;
         if (OpensAsList(DataPath(name))) names.push_back(name);
       }
     } else {
       if (!takeDamaged) return std::nullopt;
       snapshot.damaged = true;
-      for (const std::string& name : FilesIn(AnchorPath("data"), L"*.dat"))
+      for (const std::string& name : FilesIn(AnchorPath("data"), ".dat"))
         if (IsPlainFileName(name)) names.push_back(name);
     }
   }
@@ -248,7 +245,7 @@ std::optional<Snapshot> TakeSnapshot(bool takeDamaged) {
 
 std::string Manifest(BackupReason reason, const BackupTime& time, const Snapshot& s) {
   return std::string("[Backup]\r\nProgram=") + kProgramMark + "\r\nReason=" + ReasonWord(reason) +
-         "\r\nTime=" + TimeText(time) +
+         "\r\nTime=" + BackupTimeText(time) +
          "\r\nCategories=" + std::to_string(s.damaged ? -1 : s.categories) +
          "\r\nItems=" + std::to_string(s.damaged ? -1 : s.items) + "\r\n";
 }
@@ -319,7 +316,7 @@ struct NamedBackup {
 };
 std::vector<NamedBackup> NamedBackups() {
   std::vector<NamedBackup> all;
-  for (const std::string& name : FilesIn(BackupFolder(), L"*.zip"))
+  for (const std::string& name : FilesIn(BackupFolder(), ".zip"))
     if (std::optional<ParsedName> parsed = ParseName(name)) all.push_back({name, *parsed});
   std::sort(all.begin(), all.end(), [](const NamedBackup& a, const NamedBackup& b) {
     if (a.parsed.time == b.parsed.time) return a.fileName > b.fileName;
@@ -330,7 +327,7 @@ std::vector<NamedBackup> NamedBackups() {
 
 void PruneLocked() {
   const std::string folder = BackupFolder();
-  for (const std::string& name : FilesIn(folder, L"*.tmp")) DeleteFileAt(folder + "\\" + name);
+  for (const std::string& name : FilesIn(folder, ".tmp")) DeleteFileAt(folder + "\\" + name);
   const std::int64_t now = Seconds(Now());
   std::size_t dailies = 0;
   for (const NamedBackup& b : NamedBackups()) {
@@ -547,7 +544,7 @@ std::optional<std::vector<std::string>> CheckStaged(const std::string& staging) 
     AddOnce(incoming, list);
   }
   // The lists no category names come back as well, when they too open as lists.
-  for (const std::string& name : FilesIn(staging, L"*.dat")) {
+  for (const std::string& name : FilesIn(staging, ".dat")) {
     if (!IsPlainFileName(name) || Contains(incoming, name)) continue;
     if (!OpensAsList(staging + "\\" + name)) return std::nullopt;
     incoming.push_back(name);
@@ -630,6 +627,13 @@ std::string BackupFolder() {
   return AnchorPath("data\\backup");
 }
 
+std::string BackupTimeText(const BackupTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second);
+  return text;
+}
+
 std::string ReasonText(BackupReason reason) {
   for (const ReasonName& r : kReasons)
     if (r.reason == reason) return r.text;
@@ -701,7 +705,7 @@ std::vector<BackupInfo> ListBackups() {
   std::vector<BackupInfo> all;
   std::vector<std::string> others;
   for (const NamedBackup& b : NamedBackups()) all.push_back(ReadBackupInfo(b.fileName));
-  for (const std::string& name : FilesIn(BackupFolder(), L"*.zip"))
+  for (const std::string& name : FilesIn(BackupFolder(), ".zip"))
     if (!ParseName(name)) others.push_back(name);
   std::sort(others.begin(), others.end());
   for (const std::string& name : others) all.push_back(ReadBackupInfo(name));

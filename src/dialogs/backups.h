@@ -23,8 +23,8 @@
 // Restoring replaces the stores and config.ini of data\ with the backup's, all or nothing:
 //   1. the archive is unpacked into data\backup\restoring\ (entry names through the archive
 //      name rule of online/entry_name.h), and every store in it must open through data.dll
-//      (the header, and each list file as a list); a list name that is not a plain file name refuses
-//      the backup. Nothing of data\ has changed when any of this fails;
+//      (the header, and each list file as a list); a list name that is not a plain file name
+//      refuses the backup. Nothing of data\ has changed when any of this fails;
 //   2. the current state is backed up (reason "restore");
 //   3. a journal (data\backup\restore.journal) names the files that go and come; then the old
 //      files move into data\backup\replaced\ and the new ones into data\ (renames within one
@@ -51,6 +51,9 @@ struct BackupTime {
   int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
   friend bool operator==(const BackupTime&, const BackupTime&) = default;
 };
+
+// "2027-01-02 08:00:05".
+std::string BackupTimeText(const BackupTime& time);
 
 struct BackupInfo {
   std::string fileName;  // inside data\backup
