@@ -157,9 +157,22 @@ std::string DataPath(std::string_view name) {
   return AnchorPath(std::string("data\\") + std::string(name));
 }
 
+// A rename within the data folder's volume. A file another program holds open for a moment
+// (a scanner, a second reader of the settings) refuses it: that is tried again for about one
+// and a half seconds.
 bool MoveOver(const std::string& from, const std::string& to) {
-  return MoveFileExW(Widen(from).c_str(), Widen(to).c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  const std::wstring source = Widen(from), target = Widen(to);
+  DWORD pause = 2;
+  for (int retry = 0;; ++retry) {
+    if (MoveFileExW(source.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || retry == 10)
+      return false;
+    Sleep(pause);
+    pause = std::min<DWORD>(2 * pause, 500);
+  }
 }
 
 // Names of the files in a folder that end in an extension (".zip"), in any case. The search's

@@ -14,6 +14,7 @@
 #include "dialogs/categories.h"
 #include "dialogs/presets.h"
 #include "online/unzip_archive.h"
+#include "runtime/handles.h"
 #include "runtime/ini.h"
 
 namespace voru::dialog_test {
@@ -417,6 +418,27 @@ TEST_F(BackupsTest, AnInterruptedSwapIsCompletedAtTheNextStart) {
     changedStores.erase("config.ini");
     EXPECT_EQ(back, changedStores);
   }
+}
+
+TEST_F(BackupsTest, ASwapThatCannotFinishIsUndoneWithTheDataAsItWas) {
+  WriteThreeCategories();
+  const std::string saved = *WriteBackup(BackupReason::kManual);
+  OpenPanel(2);
+  ASSERT_TRUE(DeleteCategory(1));
+  const auto changed = DataFiles();
+  // Another program holds a list open without letting it be renamed: the swap stops there.
+  UniqueFile held(CreateFileW(Widen(AnchorPath("data\\22222222.dat")).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(held);
+  SetBackupClockForTesting(At(1, 2, 12));
+  EXPECT_EQ(RestoreBackup(saved), "无法替换数据文件，数据没有改动。");
+  held.reset();
+  EXPECT_EQ(DataFiles(), changed);
+  for (const std::string& name : ListTree(BackupFolder()))
+    EXPECT_TRUE(name.ends_with(".zip")) << name;
+  EXPECT_EQ(StripTitles(), (std::vector<std::string>{"游戏", "网址"}));
+  ASSERT_TRUE(LoadSettles());
+  EXPECT_EQ(GridNames(), (std::vector<std::string>{"扫雷", "纸牌", "空当接龙"}));
 }
 
 TEST_F(BackupsTest, AnUnfinishedRestoreWithoutItsJournalLeavesTheDataAsItWas) {
