@@ -2,7 +2,8 @@
 // driven from a thread timer that its modal loop runs: it lists the real backups of the data
 // folder (time, reason, counts, size), "立即备份" adds one, a click on a row selects it, and
 // "恢复" asks and restores (the question answered by a real click on the message box). A
-// picture of the window over the panel is saved as bin/dialogs/screenshots/backup_window.png.
+// picture of the window over the panel is saved as bin/dialogs/screenshots/backup_window.png
+// (after a restore) and backup_window_unusable.png (an unusable backup selected).
 #include "dialogs/backup_window.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,7 @@ TEST_F(BackupWindowTest, ListsTheRealBackupsWithTheirCountsAndSizes) {
     EXPECT_EQ(w.SelectedBackup(), 3);
     EXPECT_TRUE(w.restoreButton().IsDisabled());
     EXPECT_NE(w.status().Caption().find("共 3 个备份（2 个可用）"), std::string::npos);
+    SaveWindowOverPanel(w.host(), "backup_window_unusable.png");
   }));
 }
 
