@@ -6,6 +6,8 @@
 #include "data/config.h"
 #include "data/item_store.h"
 #include "dialogs/about_window.h"
+#include "dialogs/backup_window.h"
+#include "dialogs/backups.h"
 #include "dialogs/category_window.h"
 #include "dialogs/details_window.h"
 #include "dialogs/settings_window.h"
@@ -93,9 +95,12 @@ void WireHooks() {
   Hooks().itemDetails = &OpenDetailsWindow;
   Hooks().about = &OpenAboutWindow;
   Hooks().settings = &OpenSettingsWindow;
+  Hooks().backups = &OpenBackupWindow;
+  // After the first full paint: the silent update check and the day's backup (on a worker).
   Hooks().loadUpdateWindow = [] {
     SetUpUpdateWindow();
     LoadUpdateWindowHidden();
+    StartDailyBackup();
   };
   Hooks().checkForUpdates = [] {
     SetUpUpdateWindow();
@@ -107,6 +112,7 @@ void Teardown() {
   TheDetailsWindow().Close();
   CloseCategoryWindow();
   TheAboutWindow().Close();
+  TheBackupWindow().Close();
   DestroyMainWindowObjects();
   // Store changes whose closing write failed are still held in memory: last chance to write.
   WriteHeldStoreChanges();
@@ -135,6 +141,8 @@ bool ActivateRunningInstance() {
 int StartRoutine(const std::vector<std::string>& args) {
   if (!args.empty()) OpenFromCommandLine(args);
   if (ActivateRunningInstance()) return 0;
+  // A restore that a crash interrupted is completed before anything reads the store.
+  FinishInterruptedRestore();
   StartUsageReport();  // on its own worker: it never delays the main window
   FirstRun();
   MarkStage("first run");

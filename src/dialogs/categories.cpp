@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/item_lists.h"
+#include "dialogs/backups.h"
 #include "data/item_store.h"
 #include "dialogs/input_rules.h"
 #include "panel/organizer.h"
@@ -158,6 +159,8 @@ CategoryResult DeleteCategory(int category, std::optional<std::string_view> list
     if (category < 1 || category > header.Count() ||
         (listText && header.ListText(category) != *listText))
       return Refused("该分类已被移动或删除。");
+    // What the removal takes away stays in a backup; without one nothing is removed.
+    if (!WriteBackup(BackupReason::kDeleteCategory)) return Refused("无法写入备份，分类没有删除。");
     if (!header.RemoveCategory(category) || !header.CloseOrDiscard()) return Refused(kNotWritten);
   }
   CloseWebPage();

@@ -43,7 +43,8 @@ CategoryResult AddCategory(std::string_view title, int type, std::string_view ic
 // category only.
 CategoryResult SaveCategory(int category, std::string_view listText, std::string_view title,
                             std::string_view iconPath, std::string_view address);
-// Removes the category (its list file stays on disk) and closes a shown web page. With
+// Removes the category (its list file stays on disk) and closes a shown web page. The data
+// folder is backed up first (backups.h); when that fails nothing is removed. With
 // `listText`, only while the category at that position still has that record-file field.
 CategoryResult DeleteCategory(int category,
                               std::optional<std::string_view> listText = std::nullopt);

@@ -2,6 +2,7 @@
 
 #include "data/item_lists.h"
 #include "data/item_store.h"
+#include "dialogs/backups.h"
 #include "dialogs/categories.h"
 #include "runtime/files.h"
 
@@ -29,9 +30,12 @@ std::string WriteListFile(Preset preset) {
   const std::string path = AnchorPath(std::string("data\\") + info.field);
   if (!CreateFolder(AnchorPath("data"))) return Named(preset, "无法创建数据文件夹，");
   std::string existing;
-  if (FileExists(path) && ReadWholeFile(path, &existing) && existing != bytes &&
-      !WriteWholeFile(BackupPathFor(path), existing))
-    return Named(preset, "无法备份原有的列表文件，");
+  if (FileExists(path) && ReadWholeFile(path, &existing) && existing != bytes) {
+    // The user's changes to the list are replaced: the data folder is backed up first.
+    if (!WriteBackup(BackupReason::kPreset)) return Named(preset, "无法写入备份，");
+    if (!WriteWholeFile(BackupPathFor(path), existing))
+      return Named(preset, "无法备份原有的列表文件，");
+  }
   if (existing != bytes && !WriteWholeFile(path, bytes)) return Named(preset, "无法写入列表文件，");
   return {};
 }

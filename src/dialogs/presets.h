@@ -5,8 +5,9 @@
 //
 // Switching on writes the carried list file into the data folder (the two icon-list presets)
 // and adds the category through the category operations; switching off removes the first
-// category with the preset's field, and its list file stays. A list file that exists and differs
-// from the carried one (items the user added) is first copied to a backup beside it. Every
+// category with the preset's field, and its list file stays. Before a list file that exists and
+// differs from the carried one (items the user added) is replaced, the data folder is backed up
+// (backups.h) and the file is copied to a backup beside it. Every
 // failure leaves the categories as they were and comes back as the message for the user.
 // UI thread only.
 #pragma once

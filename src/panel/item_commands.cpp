@@ -86,6 +86,7 @@ void BuildMenus(UiMenu& mainMenu, UiMenu& itemMenu) {
   itemMenu.ResetMenu();
   const int main = mainMenu.AddLevel();
   mainMenu.AddItem(main, std::nullopt, kSettings, MenuIcon("menu_icon_new2.png"));
+  mainMenu.AddItem(main, std::nullopt, kBackups);
   mainMenu.AddItem(main, std::nullopt, "");
   mainMenu.AddItem(main, std::nullopt, kContact, MenuIcon("menu_icon_new3.png"), 0,
                    config::ContactAddress().empty() ? 1 : 0);
@@ -203,6 +204,8 @@ void OnMainMenuCommand(int level, int item) {
   const std::string text = MainMenu().ItemText(1, item);
   if (text == kSettings) {
     if (Hooks().settings) Hooks().settings();
+  } else if (text == kBackups) {
+    if (Hooks().backups) Hooks().backups();
   } else if (text == kContact) {
     ShowContactPage();
   } else if (text == kCheckUpdates) {

@@ -1,6 +1,6 @@
 // What the user does with items and with the panel's menus: the item menu (open, open with,
 // reveal, move to, send to, refresh, delete, details) built afresh each time it opens, the main
-// menu (settings, contact, update check, About, exit), and launching.
+// menu (settings, backups, contact, update check, About, exit), and launching.
 //
 // Commands are told apart by the text of the chosen entry, not by its position. Every item
 // command acts on CurrentCategory and the grid's selected item; without a selection, or with a
@@ -22,6 +22,7 @@ inline constexpr char kDelete[] = "删除(D)";
 inline constexpr char kDetails[] = "详细信息(R)";
 inline constexpr char kDesktopShortcut[] = "桌面快捷方式";
 inline constexpr char kSettings[] = "设置";
+inline constexpr char kBackups[] = "备份与恢复";
 inline constexpr char kContact[] = "联系我们";
 inline constexpr char kCheckUpdates[] = "检查更新";
 inline constexpr char kAbout[] = "关于...";

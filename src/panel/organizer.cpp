@@ -8,6 +8,12 @@
 #include "ui/draw/embedded_pictures.h"
 
 namespace voru {
+namespace {
+
+// The category shown when the store was released for a replacement (0 none).
+int shownBeforeRelease = 0;
+
+}  // namespace
 
 HWND OrganizerWindow() {
   return MainForm().Hwnd();
@@ -107,6 +113,36 @@ void ShowChangedItem(std::string_view listText, int position, std::string_view n
 
 void CloseWebPage() {
   CloseWebFrame();
+}
+
+void ReleaseShownCategories() {
+  if (!MainForm().IsLoaded()) return;
+  shownBeforeRelease = CurrentCategory;
+  StopLoadingItems();
+  CloseWebFrame();
+  if (ItemGrid().IsCreated()) ItemGrid().Clear();
+}
+
+void ShowReloadedCategories() {
+  if (!MainForm().IsLoaded()) return;
+  const int before = CurrentCategory != 0 ? CurrentCategory.load() : shownBeforeRelease;
+  shownBeforeRelease = 0;
+  ReleaseShownCategories();
+  UiCategoryList& strip = CategoryStrip();
+  int count = 0;
+  {
+    StoreHandle header = StoreHandle::Open(kHeaderStore);
+    count = header.Count();
+    if (strip.IsCreated()) {
+      while (strip.Count() > 0) strip.DeleteItem(strip.Count());
+      for (int c = 1; c <= count; ++c) strip.InsertItem(0, header.CategoryIcon(c), header.Title(c));
+    }
+  }
+  const int next = before >= 1 && before <= count ? before : (count > 0 ? 1 : 0);
+  if (strip.IsCreated() && next >= 1)
+    strip.Selected(next);  // its handler shows it
+  else
+    ShowCategoryNumber(next);
 }
 
 }  // namespace voru

@@ -56,4 +56,11 @@ void ShowChangedItem(std::string_view listText, int position, std::string_view n
 // Closes the web page of a web category, when one is shown.
 void CloseWebPage();
 
+// The store's files are about to be replaced as a whole (a restore): every load stops, the web
+// page closes and the grid empties, so that nothing of the panel keeps a store open.
+void ReleaseShownCategories();
+// The store's files were replaced: the strip is filled afresh and the category at the position
+// shown before (else the first) is shown; none when no category is left.
+void ShowReloadedCategories();
+
 }  // namespace voru

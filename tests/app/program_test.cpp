@@ -288,6 +288,58 @@ TEST_F(Program, TheStripShowsTheStoredCategoryOnceTheWindowIsShown) {
   EXPECT_EQ(IniRead(Config(), "Buttongroup", "Selectcategory"), "2");
 }
 
+// At start, before the store is read, a restore that a crash stopped half way is completed
+// (here: after the old header store had moved out), and after the first full paint the day's
+// backup is written.
+TEST_F(Program, AtStartAnInterruptedRestoreIsCompletedAndTheDayIsBackedUp) {
+  const std::string data = folder_ + "\\data", backup = data + "\\backup";
+  ASSERT_TRUE(CreateFolder(backup + "\\restoring"));
+  ASSERT_TRUE(CreateFolder(backup + "\\replaced"));
+  {
+    StoreHandle old = StoreHandle::Open(backup + "\\replaced\\classification.dat");
+    ASSERT_EQ(old.AddCategory({"旧的", 0, {}, "11111111.dat"}), 1);
+    ASSERT_TRUE(old.Close());
+    StoreHandle restored = StoreHandle::Open(backup + "\\restoring\\classification.dat");
+    ASSERT_EQ(restored.AddCategory({"恢复的", 0, {}, "22222222.dat"}), 1);
+    ASSERT_EQ(restored.AddCategory({"网页", 1, {}, "http://example.com/"}), 2);
+    ASSERT_TRUE(restored.Close());
+    StoreHandle list = StoreHandle::Open(backup + "\\restoring\\22222222.dat");
+    ASSERT_GT(list.AddItem({"记事本", {}, "C:\\items\\记事本.exe", 2}), 0);
+    ASSERT_TRUE(list.Close());
+  }
+  std::string header, items;
+  ASSERT_TRUE(ReadWholeFile(backup + "\\restoring\\classification.dat", &header));
+  ASSERT_TRUE(ReadWholeFile(backup + "\\restoring\\22222222.dat", &items));
+  ASSERT_TRUE(WriteWholeFile(backup + "\\restore.journal",
+                             "new classification.dat\r\nnew 22222222.dat\r\n"
+                             "old classification.dat\r\n"));
+
+  HANDLE process = Start();
+  HWND main;
+  ASSERT_TRUE(WaitForMainWindow(process, &main));
+  SendMessageW(main, WM_ACTIVATE, WA_ACTIVE, 0);
+  auto dailies = [&] {
+    int n = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(Widen(backup + "\\*-daily.zip").c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do ++n;
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    return n;
+  };
+  EXPECT_TRUE(WaitUntil([&] { return dailies() == 1; }, "daily backup in data\\backup", process));
+  ASSERT_TRUE(CloseAndWait(main, process));
+  std::string now;
+  EXPECT_TRUE(ReadWholeFile(data + "\\classification.dat", &now));
+  EXPECT_EQ(now, header) << "the restored header store";
+  EXPECT_TRUE(ReadWholeFile(data + "\\22222222.dat", &now));
+  EXPECT_EQ(now, items);
+  EXPECT_FALSE(FileExists(backup + "\\restore.journal"));
+  EXPECT_FALSE(FileExists(backup + "\\restoring"));
+  EXPECT_FALSE(FileExists(backup + "\\replaced"));
+}
+
 // Where the panel opens and what it stores on the way out, with the real program on the
 // virtual screen's monitor.
 class ProgramPlacement : public Program {
