@@ -3,6 +3,7 @@
 #include "data/item_lists.h"
 #include "panel/categories.h"
 #include "panel/main_window.h"
+#include "panel/search_line.h"
 #include "panel/shared_values.h"
 #include "panel/web_frame.h"
 #include "ui/draw/embedded_pictures.h"
@@ -38,12 +39,16 @@ bool ApplyBossKey(bool on) {
   return SetBossKey(on);
 }
 
+// While a search shows its matches, the selected match's own category and position.
 int ShownCategory() {
+  if (SearchShowing()) return SearchMatchPlace(ItemGrid().Selected()).category;
   return CurrentCategory;
 }
 
 int SelectedItem() {
-  return ItemGrid().IsCreated() ? ItemGrid().Selected() : 0;
+  if (!ItemGrid().IsCreated()) return 0;
+  if (SearchShowing()) return SearchMatchPlace(ItemGrid().Selected()).position;
+  return ItemGrid().Selected();
 }
 
 std::string ShownItemName(int position) {
@@ -53,6 +58,7 @@ std::string ShownItemName(int position) {
 void ShowAddedCategory(std::span<const std::uint8_t> icon, std::string_view title) {
   UiCategoryList& strip = CategoryStrip();
   if (strip.IsCreated()) strip.InsertItem(0, icon, title);
+  RefreshSearch();  // a preset category brings items of its own
 }
 
 void ShowChangedCategory(int category, std::string_view title, std::span<const std::uint8_t> icon) {
