@@ -27,10 +27,13 @@ constexpr UINT_PTR kSearchSubclass = 0x46494E44;  // "FIND"
 // The line's place: over the grid's bottom edge, centred, at most this wide.
 constexpr int kLineHeight = 28;
 constexpr int kLineMaxWidth = 440;
-constexpr int kLineGap = 8;     // between the line and the grid's bottom edge
-constexpr int kNoteWidth = 96;  // the note at the line's right end
-constexpr UiEditMargins kLineMargins{8, 6, kNoteWidth + 4, 4};
+constexpr int kLineGap = 8;        // between the line and the grid's bottom edge
+constexpr int kNoteWidth = 120;    // the note at the line's right end
+constexpr int kCaptionWidth = 36;  // the caption at its left end
+constexpr UiEditMargins kLineMargins{kCaptionWidth + 6, 6, kNoteWidth + 4, 4};
 
+constexpr char kCaption[] = "查找";
+constexpr char kNoteEmpty[] = "名称或拼音首字母";
 constexpr char kNoteBuilding[] = "正在建立索引…";
 constexpr char kNoteNone[] = "没有找到";
 
@@ -71,6 +74,7 @@ StoreStamp ReadStoreStamp() {
 
 struct Search {
   UiEdit line;
+  UiLabel caption;
   UiLabel note;
   HWND window = nullptr;
   bool active = false;
@@ -158,6 +162,10 @@ void Refilter() {
   grid.Clear();
   if (s.building || !s.index) {
     ShowNote(kNoteBuilding);
+    return;
+  }
+  if (s.query.empty()) {
+    ShowNote(kNoteEmpty);  // Ctrl+F opens the line empty
     return;
   }
   s.shown = s.index->Find(s.query);
@@ -310,8 +318,11 @@ void CreateSearchLine(HWND mainWindow) {
       TheSearch().line.OnMenuCommand(level, item);
       AfterEdit();
     });
+    const TextStyle grey = PlainTextStyle(12, 0xFF808080);
+    s.caption.Create(mainWindow, "查找_标题", 0, 0, kCaptionWidth, kLineHeight, kCaption, false,
+                     UiLabel::kCentre, UiLabel::kCentre, 0, grey, "", false);
     s.note.Create(mainWindow, "查找_数目", 0, 0, kNoteWidth, kLineHeight, "", false, UiLabel::kFar,
-                  UiLabel::kCentre, 0, PlainTextStyle(12, 0xFF808080), "", false);
+                  UiLabel::kCentre, 0, grey, "", false);
   }
   LayoutSearchLine();
   SetWindowSubclass(mainWindow, &SearchKeysProc, kSearchSubclass, 0);
@@ -326,6 +337,7 @@ void LayoutSearchLine() {
   const int x = (client.width - width) / 2;
   const int y = gridBottom - kLineGap - kLineHeight;
   s.line.Move(x, y, width, kLineHeight);
+  if (s.caption.IsCreated()) s.caption.Move(x + 4, y, kCaptionWidth, kLineHeight);
   if (s.note.IsCreated()) s.note.Move(x + width - kNoteWidth - 8, y, kNoteWidth, kLineHeight);
 }
 
@@ -362,6 +374,7 @@ void OpenSearch(std::string_view text) {
     s.active = true;
     s.query.clear();
     s.line.Visible(true);
+    if (s.caption.IsCreated()) s.caption.Visible(true);
     if (s.note.IsCreated()) s.note.Visible(true);
     EnsureFreshIndex();
   }
@@ -370,13 +383,6 @@ void OpenSearch(std::string_view text) {
   const int end = static_cast<int>(s.line.Content().size()) + 1;
   s.line.Select(end, end);
   s.line.UpdateCaret();
-  if (text.empty()) {
-    s.query.clear();
-    ItemGrid().Clear();
-    s.shown.clear();
-    ShowNote(s.building || !s.index ? kNoteBuilding : "");
-    return;
-  }
   Refilter();
 }
 
@@ -388,6 +394,7 @@ void CloseSearch(bool restore) {
   s.query.clear();
   s.line.Content("");
   s.line.Visible(false);
+  if (s.caption.IsCreated()) s.caption.Visible(false);
   if (s.note.IsCreated()) s.note.Visible(false);
   if (!restore) return;
   int previous = s.previous;
