@@ -69,7 +69,9 @@ void ShowChangedCategory(int category, std::string_view title, std::span<const s
 }
 
 void ShowRemovedCategory(int category) {
-  const int current = CurrentCategory;
+  // While a search shows, the category shown before it is the one that moves.
+  const bool searching = SearchShowing();
+  const int current = searching ? CategoryBeforeSearch() : CurrentCategory.load();
   int count = 0;
   {
     StoreHandle header = StoreHandle::Open(kHeaderStore);
@@ -82,6 +84,12 @@ void ShowRemovedCategory(int category) {
     next = current - 1;
   if (next > count) next = count;
   UiCategoryList& strip = CategoryStrip();
+  if (searching) {
+    if (strip.IsCreated()) strip.DeleteItem(category);  // nothing is selected meanwhile
+    SetCategoryBeforeSearch(next);
+    RefreshSearch();
+    return;
+  }
   if (strip.IsCreated()) {
     strip.DeleteItem(category);  // the selected entry goes without the handler
     // A changed selection shows its category through the strip's handler; an unchanged one

@@ -308,6 +308,9 @@ void CreateSearchLine(HWND mainWindow) {
   s.active = false;
   s.query.clear();
   s.shown.clear();
+  s.index.reset();  // a new window may stand on other stores: its index is built afresh
+  s.stamp.clear();
+  s.building = false;
   UiEditOptions options;
   options.margins = kLineMargins;
   options.visible = false;
@@ -361,6 +364,10 @@ ItemPlace SearchMatchPlace(int gridIndex) {
 
 int CategoryBeforeSearch() {
   return TheSearch().previous;
+}
+
+void SetCategoryBeforeSearch(int category) {
+  TheSearch().previous = category;
 }
 
 void OpenSearch(std::string_view text) {

@@ -45,8 +45,10 @@ bool SearchShowing();
 // The item the shown match `gridIndex` stands for; {0, 0} when there is none, or when its list
 // no longer holds it at that position (it changed since the index was built).
 ItemPlace SearchMatchPlace(int gridIndex);
-// The category shown before the search; the one the panel stores as selected meanwhile.
+// The category shown before the search; the one the panel stores as selected meanwhile, and
+// the one a removal of categories moves.
 int CategoryBeforeSearch();
+void SetCategoryBeforeSearch(int category);
 
 // Opens the line (or moves the focus to it) with `text` as its content.
 void OpenSearch(std::string_view text);

@@ -9,6 +9,7 @@
 
 #include "panel/item_commands.h"
 #include "panel/launch.h"
+#include "panel/organizer.h"
 #include "panel/search_line.h"
 #include "panel/web_frame.h"
 #include "panel_fixture.h"
@@ -177,6 +178,30 @@ TEST_F(PanelSearch, CtrlFOpensAnEmptyLineAndTheStripEndsTheSearch) {
   EXPECT_FALSE(SearchLine().IsVisible());
   ASSERT_TRUE(LoadSettles());
   EXPECT_EQ(GridNames(), StoredNames(4));
+}
+
+// A category removed while the matches show (the settings window can remove a preset): its items
+// leave the matches and the category shown before keeps its place in the strip.
+TEST_F(PanelSearch, ACategoryRemovedWhileSearchingLeavesTheMatchesAndTheStrip) {
+  OpenPanel(3);
+  Type("j");
+  ASSERT_TRUE(SearchSettles());
+  ASSERT_EQ(GridNames(), Names({"记事本", "计算器", "记录本"}));
+  {
+    StoreHandle header = StoreHandle::Open(kHeaderStore);
+    ASSERT_TRUE(header.RemoveCategory(1));
+    ASSERT_TRUE(header.Close());
+  }
+  ShowRemovedCategory(1);
+  EXPECT_TRUE(SearchShowing());
+  ASSERT_TRUE(SearchSettles());
+  EXPECT_EQ(GridNames(), Names({"记录本"}));
+  EXPECT_EQ(SearchMatchPlace(1), (ItemPlace{2, 3}));
+  EXPECT_EQ(CategoryStrip().Count(), 3);
+  Key(VK_ESCAPE);
+  EXPECT_EQ(CategoryStrip().Selected(), 2);
+  ASSERT_TRUE(LoadSettles());
+  EXPECT_EQ(GridNames(), Names({"音乐", "网易云音乐", "记录本"}));
 }
 
 // A load that runs when the search opens appends nothing to the matches, and the web page of a
