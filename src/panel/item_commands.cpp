@@ -183,6 +183,7 @@ void OnItemMenuCommand(int level, int item) {
   if (position > OpenItemList(category).Count()) return;
   UiMenu& menu = ItemMenu();
   const bool searching = SearchShowing();
+  bool stores = false;  // the command may change the stored lists
   if (level == 1) {
     const std::string text = menu.ItemText(1, item);
     if (text == kOpen) {
@@ -198,21 +199,23 @@ void OnItemMenuCommand(int level, int item) {
         StartLoadingItems(category);
     } else if (text == kDelete) {
       DeleteSelected(place, selected);
+      stores = true;
     } else if (text == kDetails) {
       if (Hooks().itemDetails) Hooks().itemDetails();
     }
   } else if (level == 2) {
     if (const int target = TargetOf(item); target != 0) MoveItemTo(category, position, target);
+    stores = true;
   } else if (level == 3) {
     if (item == menu.ItemCount(3)) {
       CreateItemShortcut(category, position);
     } else if (const int target = TargetOf(item); target != 0 && target != category) {
       CopySelected(category, position, target);
+      stores = true;
     }
   }
   // A search's matches follow what a command stored (they come from the stores, not the grid).
-  if (searching && level != 1) RefreshSearch();
-  if (searching && level == 1 && menu.ItemText(1, item) == kDelete) RefreshSearch();
+  if (searching && stores) RefreshSearch();
 }
 
 void OnMainMenuCommand(int level, int item) {
