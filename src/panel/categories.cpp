@@ -9,6 +9,7 @@
 #include "data/item_lists.h"
 #include "panel/drop_targets.h"
 #include "panel/main_window.h"
+#include "panel/search_line.h"
 #include "panel/web_frame.h"
 #include "runtime/form.h"
 #include "runtime/gbk_path.h"
@@ -130,6 +131,7 @@ void ShowCategory() {
 }
 
 void ShowCategoryNumber(int category) {
+  CloseSearch(false);  // a category chosen while a search shows ends the search
   CurrentCategory = category;
   int pageType = -1;
   {

@@ -13,6 +13,7 @@
 #include "panel/launch.h"
 #include "panel/main_window.h"
 #include "panel/panel_message.h"
+#include "panel/search_line.h"
 #include "panel/web_frame.h"
 #include "runtime/files.h"
 #include "runtime/gbk_path.h"
@@ -51,16 +52,23 @@ int TargetOf(int entry) {
   return target.category;
 }
 
-void DeleteSelected(int category, int position) {
-  const std::string name = ItemGrid().ItemText(position);
-  const std::string path = ItemPath(category, position);
+// The stored item a grid item stands for: in the category shown, or, while a search shows its
+// matches, the match's own.
+ItemPlace PlaceOf(int gridIndex) {
+  if (SearchShowing()) return SearchMatchPlace(gridIndex);
+  return {CurrentCategory, gridIndex};
+}
+
+void DeleteSelected(ItemPlace place, int gridIndex) {
+  const std::string name = ItemGrid().ItemText(gridIndex);
+  const std::string path = ItemPath(place.category, place.position);
   const int answer = ShowPanelMessage("你确定要删除“" + name + "”吗？", "提示", 1);
   if (answer != 0) return;
   // The box let everything else run: act only on the very item the user confirmed.
-  if (CurrentCategory != category || ItemGrid().ItemText(position) != name ||
-      ItemPath(category, position) != path)
+  if (PlaceOf(gridIndex) != place || ItemGrid().ItemText(gridIndex) != name ||
+      ItemPath(place.category, place.position) != path)
     return;
-  RemoveItem(category, position);
+  RemoveItem(place.category, place.position);
 }
 
 void CopySelected(int category, int position, int target) {
@@ -124,7 +132,8 @@ void ShowMainMenu() {
 void OnItemDoubleClick() {
   UiIconGrid& grid = ItemGrid();
   if (grid.HotItem() == 0 || grid.Selected() == 0) return;
-  LaunchItem(CurrentCategory, grid.Selected());
+  const ItemPlace place = PlaceOf(grid.Selected());
+  if (place.category != 0) LaunchItem(place.category, place.position);
 }
 
 void ShowItemMenu() {
@@ -135,7 +144,8 @@ void ShowItemMenu() {
   menu.ClearLevel(2);
   menu.ClearLevel(3);
   Targets().clear();
-  const int current = CurrentCategory;
+  const ItemPlace place = PlaceOf(grid.Selected());
+  const int current = place.category;
   {
     StoreHandle header = StoreHandle::Open(kHeaderStore);
     for (int c = 1; c <= header.Count(); ++c) {
@@ -154,7 +164,7 @@ void ShowItemMenu() {
   }
   menu.AddItem(3, std::nullopt, kDesktopShortcut, MenuIcon("Right menu-001.png"));
   // "Open with" makes no sense for a program.
-  const std::string path = ItemPath(current, grid.Selected());
+  const std::string path = ItemPath(current, place.position);
   for (int i = 1; i <= menu.ItemCount(1); ++i) {
     if (menu.ItemText(1, i) == kOpenWith)
       menu.ItemDisabled(1, i, ExtensionOfPath(path) == ".exe" ? 1 : 0);
@@ -164,9 +174,12 @@ void ShowItemMenu() {
 }
 
 void OnItemMenuCommand(int level, int item) {
-  const int category = CurrentCategory;
-  const int position = ItemGrid().Selected();
-  if (category == 0 || position < 1 || position > ItemGrid().Count()) return;
+  const int selected = ItemGrid().Selected();
+  if (selected < 1 || selected > ItemGrid().Count()) return;
+  const ItemPlace place = PlaceOf(selected);
+  const int category = place.category;
+  const int position = place.position;
+  if (category == 0) return;
   UiMenu& menu = ItemMenu();
   // The details window tells the user itself when the list is missing or damaged.
   if (level == 1 && menu.ItemText(1, item) == kDetails) {
@@ -175,6 +188,8 @@ void OnItemMenuCommand(int level, int item) {
   }
   // The stored list may hold fewer items than the grid shows (it was changed elsewhere).
   if (position > OpenItemList(category).Count()) return;
+  const bool searching = SearchShowing();
+  bool stores = false;  // the command may change the stored lists
   if (level == 1) {
     const std::string text = menu.ItemText(1, item);
     if (text == kOpen) {
@@ -184,19 +199,27 @@ void OnItemMenuCommand(int level, int item) {
     } else if (text == kReveal) {
       RevealItem(category, position);
     } else if (text == kRefresh) {
-      StartLoadingItems(category);
+      if (searching)
+        RefreshSearch();
+      else
+        StartLoadingItems(category);
     } else if (text == kDelete) {
-      DeleteSelected(category, position);
+      DeleteSelected(place, selected);
+      stores = true;
     }
   } else if (level == 2) {
     if (const int target = TargetOf(item); target != 0) MoveItemTo(category, position, target);
+    stores = true;
   } else if (level == 3) {
     if (item == menu.ItemCount(3)) {
       CreateItemShortcut(category, position);
     } else if (const int target = TargetOf(item); target != 0 && target != category) {
       CopySelected(category, position, target);
+      stores = true;
     }
   }
+  // A search's matches follow what a command stored (they come from the stores, not the grid).
+  if (searching && stores) RefreshSearch();
 }
 
 void OnMainMenuCommand(int level, int item) {

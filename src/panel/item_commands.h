@@ -3,8 +3,9 @@
 // menu (settings, backups, contact, update check, About, exit), and launching.
 //
 // Commands are told apart by the text of the chosen entry, not by its position. Every item
-// command acts on CurrentCategory and the grid's selected item; without a selection, or with a
-// position that is not in the list, nothing happens. UI thread only.
+// command acts on CurrentCategory and the grid's selected item, or, while a search shows its
+// matches (search_line.h), on the selected match's own category and position; without a
+// selection, or with a position that is not in the list, nothing happens. UI thread only.
 #pragma once
 
 #include "ui/controls/menu.h"

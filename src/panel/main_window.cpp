@@ -12,6 +12,7 @@
 #include "panel/hooks.h"
 #include "panel/item_commands.h"
 #include "panel/placement.h"
+#include "panel/search_line.h"
 #include "panel/shared_values.h"
 #include "panel/web_frame.h"
 #include "runtime/files.h"
@@ -76,6 +77,8 @@ int OnCaptionButton(HWND, int flag) {
 
 int OnPanelButton(UiControl* sender, std::intptr_t, std::intptr_t) {
   Panel& p = ThePanel();
+  // The category window works on the category shown: a search gives way to it first.
+  CloseSearch(true);
   if (sender == &p.addButton) {
     if (Hooks().addCategory) Hooks().addCategory();
   } else if (sender == &p.editButton) {
@@ -120,7 +123,11 @@ void SaveMainWindow() {
   UnregisterDropTarget(hwnd);
   RECT restored;
   if (RestoredWindowRect(hwnd, &restored)) config::SaveWindowLocation(restored);
-  config::SetSelectedCategory(p.strip.IsCreated() ? p.strip.Selected() : CurrentCategory.load());
+  // While a search shows its matches the strip selects nothing: the category before it counts.
+  const int selected = SearchShowing()       ? CategoryBeforeSearch()
+                       : p.strip.IsCreated() ? p.strip.Selected()
+                                             : CurrentCategory.load();
+  config::SetSelectedCategory(selected);
 }
 
 void CreateMainWindow(Form& form) {
@@ -198,6 +205,8 @@ void CreateMainWindow(Form& form) {
   // 9: the menus' commands are bound as they are made.
   // 10: dropped files.
   RegisterDropTarget(hwnd, &AddDroppedFiles);
+  // Finding items by typing: the line over the grid and the keys that open it.
+  CreateSearchLine(hwnd);
   // 11: the silent update check follows the first full paint.
   // 12: the boss key.
   if (config::BossKeyEnabled()) SetBossKey(true);
@@ -283,6 +292,7 @@ void SignalFirstFullPaint() {
     PostToUi([] {
       if (!MainForm().IsLoaded()) return;
       EnsureMenus();
+      StartIndexingItems();
       if (Hooks().loadUpdateWindow) Hooks().loadUpdateWindow();
     });
   }
@@ -310,6 +320,7 @@ void LayoutMainWindow() {
   if (p.strip.IsCreated()) p.strip.Move(std::nullopt, std::nullopt, client.width - 80);
   if (p.addButton.IsCreated()) p.addButton.Move(client.width - 28);
   if (p.editButton.IsCreated()) p.editButton.Move(client.width - 54);
+  LayoutSearchLine();
 }
 
 bool SetBossKey(bool on) {

@@ -3,6 +3,7 @@
 #include "data/item_lists.h"
 #include "panel/categories.h"
 #include "panel/main_window.h"
+#include "panel/search_line.h"
 #include "panel/shared_values.h"
 #include "panel/web_frame.h"
 #include "ui/draw/embedded_pictures.h"
@@ -44,12 +45,16 @@ bool ApplyBossKey(bool on) {
   return SetBossKey(on);
 }
 
+// While a search shows its matches, the selected match's own category and position.
 int ShownCategory() {
+  if (SearchShowing()) return SearchMatchPlace(ItemGrid().Selected()).category;
   return CurrentCategory;
 }
 
 int SelectedItem() {
-  return ItemGrid().IsCreated() ? ItemGrid().Selected() : 0;
+  if (!ItemGrid().IsCreated()) return 0;
+  if (SearchShowing()) return SearchMatchPlace(ItemGrid().Selected()).position;
+  return ItemGrid().Selected();
 }
 
 std::string ShownItemName(int position) {
@@ -59,6 +64,7 @@ std::string ShownItemName(int position) {
 void ShowAddedCategory(std::span<const std::uint8_t> icon, std::string_view title) {
   UiCategoryList& strip = CategoryStrip();
   if (strip.IsCreated()) strip.InsertItem(0, icon, title);
+  RefreshSearch();  // a preset category brings items of its own
 }
 
 void ShowChangedCategory(int category, std::string_view title, std::span<const std::uint8_t> icon) {
@@ -69,7 +75,9 @@ void ShowChangedCategory(int category, std::string_view title, std::span<const s
 }
 
 void ShowRemovedCategory(int category) {
-  const int current = CurrentCategory;
+  // While a search shows, the category shown before it is the one that moves.
+  const bool searching = SearchShowing();
+  const int current = searching ? CategoryBeforeSearch() : CurrentCategory.load();
   int count = 0;
   {
     StoreHandle header = StoreHandle::Open(kHeaderStore);
@@ -82,6 +90,12 @@ void ShowRemovedCategory(int category) {
     next = current - 1;
   if (next > count) next = count;
   UiCategoryList& strip = CategoryStrip();
+  if (searching) {
+    if (strip.IsCreated()) strip.DeleteItem(category);  // nothing is selected meanwhile
+    SetCategoryBeforeSearch(next);
+    RefreshSearch();
+    return;
+  }
   if (strip.IsCreated()) {
     strip.DeleteItem(category);  // the selected entry goes without the handler
     // A changed selection shows its category through the strip's handler; an unchanged one

@@ -348,6 +348,12 @@ int UiCategoryList::Selected(std::optional<int> index) {
   return selected_;
 }
 
+void UiCategoryList::ClearSelection() {
+  if (!IsCreated() || selected_ == 0) return;
+  const int old = std::exchange(selected_, 0);
+  DrawItem(old, LookOf(old));
+}
+
 void UiCategoryList::SetSelectHandler(UiSelectHandler handler) {
   selectHandler_ = std::move(handler);
 }

@@ -107,6 +107,9 @@ class UiCategoryList : public UiControl {
   // Setting an entry other than the selected one (1..count) selects it and calls the select
   // handler; 0, the current index or an invalid one changes nothing. Returns the selection.
   int Selected(std::optional<int> index = std::nullopt);
+  // No entry selected from now on (the selected one redrawn), without the handler: for an owner
+  // that shows something other than a category for a while.
+  void ClearSelection();
   // Removes an entry. Deleting the selected one clears the selection without the handler.
   void DeleteItem(int index);
   int Count() const { return static_cast<int>(items_.size()); }

@@ -539,6 +539,23 @@ void UiIconGrid::Leave() {
 
 bool UiIconGrid::OnKey(int key) {
   if (!HasFocus() || items_.empty()) return false;
+  switch (key) {
+    case VK_RETURN:
+      if (selected_) RaiseAtSelected(kEventLButtonDblClk);
+      return true;
+    case VK_F10:
+      if (!(GetKeyState(VK_SHIFT) & 0x8000)) return false;
+      [[fallthrough]];
+    case VK_APPS:
+      if (selected_) RaiseAtSelected(kEventRButtonDown);
+      return true;
+    default:
+      return MoveSelection(key);
+  }
+}
+
+bool UiIconGrid::MoveSelection(int key) {
+  if (!IsCreated() || items_.empty()) return false;
   const int c = Columns();
   if (c <= 0) return false;
   const int current = selected_;
@@ -569,15 +586,6 @@ bool UiIconGrid::OnKey(int key) {
     case VK_END:
       target = Count();
       break;
-    case VK_RETURN:
-      if (selected_) RaiseAtSelected(kEventLButtonDblClk);
-      return true;
-    case VK_F10:
-      if (!(GetKeyState(VK_SHIFT) & 0x8000)) return false;
-      [[fallthrough]];
-    case VK_APPS:
-      if (selected_) RaiseAtSelected(kEventRButtonDown);
-      return true;
     default:
       return false;
   }

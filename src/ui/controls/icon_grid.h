@@ -118,6 +118,10 @@ class UiIconGrid : public UiControl {
   // Selects the item under a point (needs 3 highlight frames); nothing over empty space.
   void SelectAt(int x, int y);
   int Selected(std::optional<int> index = std::nullopt);
+  // Moves the selection as the arrow keys, Home, End, Page Up and Page Down do when the grid
+  // has the focus (scrolled into view); for an owner that keeps the focus elsewhere. False for
+  // any other key or an empty grid.
+  bool MoveSelection(int key);
   int HotItem() const { return hotItem_; }
   std::string ItemText(int index, std::optional<std::string_view> text = std::nullopt);
   std::vector<std::uint8_t> ItemImage(
