@@ -35,8 +35,8 @@ struct Column {
   int align;
 };
 constexpr Column kTable[BackupWindow::kColumns] = {
-    {"备份时间", 170, UiLabel::kNear}, {"原因", 110, UiLabel::kNear},
-    {"分类", 70, UiLabel::kCentre},    {"项目", 80, UiLabel::kCentre},
+    {"备份时间", 192, UiLabel::kNear}, {"原因", 104, UiLabel::kNear},
+    {"分类", 60, UiLabel::kCentre},    {"项目", 70, UiLabel::kCentre},
     {"大小", 0, UiLabel::kFar},  // the rest of the width
 };
 
