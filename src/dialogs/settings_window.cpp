@@ -126,9 +126,9 @@ void SettingsWindow::OnCreated() {
   hotKeyBox_.onChanged = [this](const HotKey& key) {
     switches_[kBossKey].Label(BossKeyLabel(key));
   };
-  hotKeyHint_.Create(&basicPage_, "老板键_说明", 166, 100, pageWidth - 176, 26,
+  hotKeyHint_.Create(&basicPage_, "老板键_说明", 28, 132, pageWidth - 38, 36,
                      "点击左框后按下新的组合键（含 Ctrl 或 Alt），Esc 取消", true, UiLabel::kNear,
-                     UiLabel::kCentre, 0, PlainTextStyle(12, 0xFF6A7B90), "");
+                     UiLabel::kNear, 0, PlainTextStyle(12, 0xFF6A7B90), "");
 
   UiCategoryListOptions list;
   list.direction = UiCategoryList::kColumn;
