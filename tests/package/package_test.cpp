@@ -22,6 +22,7 @@
 #include "pump_until.h"
 #include "runtime/convert.h"
 #include "runtime/files.h"
+#include "runtime/ini.h"
 #include "runtime/text.h"
 #include "runtime/ui_queue.h"
 #include "trusted_root.h"
@@ -391,6 +392,51 @@ TEST_F(PackageTest, TheUninstallerRemovesDataWhenAskedAndLeavesOtherStartValues)
   ASSERT_TRUE(UninstallSilently(L" /REMOVEDATA"));
   EXPECT_FALSE(Exists(InstallDir())) << "the folder goes with its data";
   EXPECT_EQ(RegText(HKEY_CURRENT_USER, kRunKey, kRunValue), other);
+}
+
+// The installed program's own check at start, against the update folder served as published:
+// the old build (its release date from version.txt) finds the newer release and asks for its
+// notes; the newer build finds nothing newer and asks for no notes.
+TEST_F(PackageTest, TheInstalledProgramChecksItsReleaseDateAgainstThePublishedOne) {
+  testing_support::TestServer server;
+  server.ServeFolder("/", AnchorPath("package\\new\\update"));
+  struct Case {
+    const wchar_t* kind;
+    std::wstring version;
+    bool newer;
+  };
+  for (const Case& c : {Case{L"old", OldVersion(), true}, Case{L"new", NewVersion(), false}}) {
+    SCOPED_TRACE(Narrow(c.kind));
+    ASSERT_EQ(InstallSilently(Installer(c.kind, c.version)), 0);
+    const std::string config = Narrow(InstallDir()) + "\\data\\config.ini";
+    ASSERT_TRUE(IniWrite(config, "Online", "StorageServer", server.Base()));
+    const size_t timesBefore = server.CountFor("/Updata%2Ftime.txt");
+    const size_t notesBefore = server.CountFor("/Updata%2FUpdata.txt");
+    RunningProgram program;
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          return server.CountFor("/Updata%2Ftime.txt") > timesBefore &&
+                 (!c.newer || server.CountFor("/Updata%2FUpdata.txt") > notesBefore);
+        },
+        "the program's update check", 60000));
+    if (!c.newer) {
+      // The check has ended once the silent update window is gone again.
+      EXPECT_TRUE(PumpUntil(
+          [&] {
+            for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT)) {
+              DWORD pid = 0;
+              GetWindowThreadProcessId(w, &pid);
+              if (pid == program.pi.dwProcessId && GetWindow(w, GW_OWNER) == program.window)
+                return false;
+            }
+            return true;
+          },
+          "the end of the silent check", 60000));
+      EXPECT_EQ(server.CountFor("/Updata%2FUpdata.txt"), notesBefore);
+    }
+    ASSERT_TRUE(program.Close());
+  }
 }
 
 // --- the update window against the published update folder ----------------------------------
