@@ -336,6 +336,7 @@ Function SwapIn
 failed:
   Call RollBack
   RMDir /r "$INSTDIR\${NEW}"
+  RMDir "$INSTDIR\${OLD}"
   MessageBox MB_OK|MB_ICONSTOP "无法替换 $INSTDIR\$R1：文件正在使用。原来的版本保持不变。" /SD IDOK
   SetErrorLevel 2
   Abort

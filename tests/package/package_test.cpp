@@ -161,6 +161,23 @@ std::map<std::wstring, std::string> Snapshot(const std::wstring& folder) {
   return files;
 }
 
+// Equal snapshots, or the names of the files that differ, are missing or are new.
+::testing::AssertionResult SameFiles(const std::map<std::wstring, std::string>& expected,
+                                     const std::map<std::wstring, std::string>& actual) {
+  std::string differing;
+  for (const auto& [name, bytes] : expected) {
+    auto found = actual.find(name);
+    if (found == actual.end())
+      differing += " missing:" + Narrow(name);
+    else if (found->second != bytes)
+      differing += " changed:" + Narrow(name);
+  }
+  for (const auto& [name, bytes] : actual)
+    if (!expected.count(name)) differing += " new:" + Narrow(name);
+  if (differing.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "files differ:" << differing;
+}
+
 std::wstring FileVersion(const std::wstring& path) {
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
@@ -321,11 +338,32 @@ TEST_F(PackageTest, AnUpgradeKeepsDataByteForByte) {
   ASSERT_GE(before.size(), 3u);
 
   ASSERT_EQ(InstallSilently(Installer(L"new", NewVersion())), 0);
-  EXPECT_EQ(Snapshot(InstallDir() + L"\\data"), before);
+  EXPECT_TRUE(SameFiles(before, Snapshot(InstallDir() + L"\\data")));
   EXPECT_EQ(FileVersion(InstallDir() + L"\\voru.exe"), NewVersion());
   EXPECT_EQ(RegText(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"), NewVersion());
   EXPECT_FALSE(Exists(InstallDir() + L"\\.setup-new"));
   EXPECT_FALSE(Exists(InstallDir() + L"\\.setup-old"));
+}
+
+// A file of the old version that cannot be moved (held open without delete sharing, as a
+// running copy of the downloader holds its own) stops the upgrade half-way through its swap:
+// what was swapped already goes back, and the old version stays whole and starts.
+TEST_F(PackageTest, AnUpgradeThatCannotFinishLeavesTheOldVersionWorking) {
+  ASSERT_EQ(InstallSilently(Installer(L"old", OldVersion())), 0);
+  const std::wstring dir = InstallDir();
+  std::map<std::wstring, std::string> before = Snapshot(dir);
+  HANDLE held = CreateFileW((dir + L"\\download.exe").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(InstallSilently(Installer(L"new", NewVersion())), 2)
+      << "the install reports its failure";
+  CloseHandle(held);
+  EXPECT_TRUE(SameFiles(before, Snapshot(dir)))
+      << "every old file back in place, nothing left over";
+  EXPECT_EQ(RegText(HKEY_CURRENT_USER, kUninstallKey, L"DisplayVersion"), OldVersion());
+  RunningProgram program;
+  ASSERT_TRUE(program.Start());
+  ASSERT_TRUE(program.Close());
 }
 
 // A window of the program's class in this test process stands for an unrelated program.
@@ -374,7 +412,7 @@ TEST_F(PackageTest, TheUninstallerKeepsDataWhenToldAndRemovesEverythingElse) {
   for (const wchar_t* name : {L"voru.exe", L"data.dll", L"WebBrowser.exe", L"download.exe",
                               L"uninstall.exe", L"res", L"temp"})
     EXPECT_FALSE(Exists(dir + L"\\" + name)) << Narrow(name);
-  EXPECT_EQ(Snapshot(dir + L"\\data"), before);
+  EXPECT_TRUE(SameFiles(before, Snapshot(dir + L"\\data")));
   EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kUninstallKey));
   EXPECT_EQ(RegText(HKEY_CURRENT_USER, kRunKey, kRunValue), L"<absent>");
   EXPECT_FALSE(Exists(StartMenuShortcut()));
