@@ -106,7 +106,7 @@ bool KeyExists(HKEY root, const wchar_t* key) {
 
 // Runs a command line to its end; its exit code, or -1 when it could not start or did not
 // end within the bound.
-int Run(std::wstring line) {
+int RunToEnd(std::wstring line) {
   STARTUPINFOW si{sizeof si};
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
@@ -120,14 +120,14 @@ int Run(std::wstring line) {
 }
 
 int InstallSilently(const std::wstring& installer) {
-  return Run(L"\"" + installer + L"\" /S");
+  return RunToEnd(L"\"" + installer + L"\" /S");
 }
 
 // The uninstaller copies itself away and runs the copy: done once its entry and its own file
 // are gone.
 ::testing::AssertionResult UninstallSilently(const std::wstring& extra = {}) {
   const std::wstring uninstaller = InstallDir() + L"\\uninstall.exe";
-  const int code = Run(L"\"" + uninstaller + L"\" /S" + extra);
+  const int code = RunToEnd(L"\"" + uninstaller + L"\" /S" + extra);
   if (code != 0) return ::testing::AssertionFailure() << "the uninstaller ended with " << code;
   return PumpUntil(
       [&] { return !Exists(uninstaller) && !KeyExists(HKEY_CURRENT_USER, kUninstallKey); },
@@ -475,6 +475,30 @@ TEST_F(PackageTest, TheInstalledProgramChecksItsReleaseDateAgainstThePublishedOn
     }
     ASSERT_TRUE(program.Close());
   }
+}
+
+// For all users (the prefix's user is an administrator): Program Files, the machine's
+// uninstall entry, whose quiet uninstall string removes it all again.
+TEST_F(PackageTest, AnAllUsersInstallGoesToProgramFilesAndTheMachineEntry) {
+  const std::wstring dir = KnownFolder(FOLDERID_ProgramFiles) + L"\\Voru";
+  ASSERT_EQ(RunToEnd(L"\"" + Installer(L"new", NewVersion()) + L"\" /S /ALLUSERS"), 0);
+  const HKEY m = HKEY_LOCAL_MACHINE;
+  EXPECT_TRUE(Exists(dir + L"\\voru.exe"));
+  EXPECT_FALSE(Exists(InstallDir()));
+  EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kUninstallKey));
+  EXPECT_EQ(RegText(m, kUninstallKey, L"InstallLocation"), dir);
+  EXPECT_EQ(RegText(m, kUninstallKey, L"DisplayVersion"), NewVersion());
+  const std::wstring quiet = RegText(m, kUninstallKey, L"QuietUninstallString");
+  EXPECT_EQ(quiet, L"\"" + dir + L"\\uninstall.exe\" /ALLUSERS /S");
+  EXPECT_TRUE(Exists(KnownFolder(FOLDERID_CommonPrograms) + L"\\" + kProduct + L".lnk"));
+
+  ASSERT_EQ(RunToEnd(quiet), 0);
+  EXPECT_TRUE(
+      PumpUntil([&] { return !KeyExists(m, kUninstallKey) && !Exists(dir + L"\\voru.exe"); },
+                "the all-users uninstall", kInstallBoundMs));
+  EXPECT_FALSE(Exists(KnownFolder(FOLDERID_CommonPrograms) + L"\\" + kProduct + L".lnk"));
+  DeleteFolder(Narrow(dir));
+  RegDeleteTreeW(m, kUninstallKey);
 }
 
 // --- the update window against the published update folder ----------------------------------
