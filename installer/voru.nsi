@@ -15,6 +15,9 @@
 ; undone when one fails. An install cut off before the swap leaves the old version as it was;
 ; the next run puts back whatever a swap cut off half-way had moved away.
 ;
+; A folder chosen for the install that already holds other files, and no copy of the program,
+; gets the program in a subfolder "Voru" of its own.
+;
 ; Command line (besides NSIS's own /S and /D=folder):
 ;   /ALLUSERS      install for all users (needs administrator rights)
 ;   /CURRENTUSER   install for the current user (the default)
@@ -79,6 +82,7 @@ Var ModeAll
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 Page custom ModePage ModePageLeave
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !define MUI_FINISHPAGE_RUN
@@ -261,6 +265,38 @@ Function ModePageLeave
   Call ApplyMode
 FunctionEnd
 
+; A folder that holds files of its own and no copy of the program gets the program in a
+; subfolder of its own (the uninstaller removes res\, temp\ and data\ of its folder, which
+; in a shared folder could be someone else's). Sets $0 to 1 when $INSTDIR changed.
+Function OwnFolder
+  StrCpy $0 0
+  ${If} ${FileExists} "$INSTDIR\voru.exe"
+    Return
+  ${EndIf}
+  ClearErrors
+  FindFirst $R0 $R1 "$INSTDIR\*"
+  ${Do}
+    ${If} ${Errors}
+      ${Break}
+    ${EndIf}
+    ${If} $R1 != "."
+    ${AndIf} $R1 != ".."
+      StrCpy $INSTDIR "$INSTDIR\${FOLDER}"
+      StrCpy $0 1
+      ${Break}
+    ${EndIf}
+    FindNext $R0 $R1
+  ${Loop}
+  FindClose $R0
+FunctionEnd
+
+Function DirectoryLeave
+  Call OwnFolder
+  ${If} $0 = 1
+    MessageBox MB_OK|MB_ICONINFORMATION "所选文件夹里已有其他文件，${PRODUCT}将安装到其中自己的文件夹：$\r$\n$INSTDIR"
+  ${EndIf}
+FunctionEnd
+
 Function StartProgram
   SetOutPath "$INSTDIR"
   Exec '"$INSTDIR\voru.exe"'
@@ -344,6 +380,7 @@ FunctionEnd
 
 Section "${PRODUCT}" SecMain
   SectionIn RO
+  Call OwnFolder
   SetOutPath "$INSTDIR"
   Call RecoverInterrupted
   ; Every new file into the staging folder first.

@@ -501,6 +501,26 @@ TEST_F(PackageTest, AnAllUsersInstallGoesToProgramFilesAndTheMachineEntry) {
   RegDeleteTreeW(m, kUninstallKey);
 }
 
+// A folder of other files chosen for the install (here a folder holding its own res\ and a
+// document) gets the program in a subfolder, and the uninstaller leaves the folder's files.
+TEST_F(PackageTest, AFolderOfOtherFilesGetsTheProgramInASubfolderOfItsOwn) {
+  const std::string shared = "C:\\SharedTools";
+  DeleteFolder(shared);
+  ASSERT_TRUE(CreateFolder(shared + "\\res"));
+  ASSERT_TRUE(WriteWholeFile(shared + "\\res\\mine.png", "own picture"));
+  ASSERT_TRUE(WriteWholeFile(shared + "\\notes.txt", "own notes"));
+  const auto before = Snapshot(Widen(shared));
+
+  ASSERT_EQ(RunToEnd(L"\"" + Installer(L"new", NewVersion()) + L"\" /S /D=" + Widen(shared)), 0);
+  const std::wstring dir = Widen(shared) + L"\\Voru";
+  EXPECT_TRUE(Exists(dir + L"\\voru.exe"));
+  EXPECT_EQ(RegText(HKEY_CURRENT_USER, kUninstallKey, L"InstallLocation"), dir);
+  ASSERT_EQ(RunToEnd(L"\"" + dir + L"\\uninstall.exe\" /S /REMOVEDATA"), 0);
+  EXPECT_TRUE(PumpUntil([&] { return !Exists(dir); }, "the uninstall", kInstallBoundMs));
+  EXPECT_TRUE(SameFiles(before, Snapshot(Widen(shared))));
+  DeleteFolder(shared);
+}
+
 // --- the update window against the published update folder ----------------------------------
 
 // The process running `image`, or null.
