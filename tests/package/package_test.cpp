@@ -521,6 +521,70 @@ TEST_F(PackageTest, AFolderOfOtherFilesGetsTheProgramInASubfolderOfItsOwn) {
   DeleteFolder(shared);
 }
 
+// The running copy the uninstaller made of itself ("Un.exe" in a temporary folder), or null.
+HANDLE OpenUninstallerCopy() {
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32W entry{sizeof entry};
+  HANDLE found = nullptr;
+  for (BOOL more = Process32FirstW(snapshot, &entry); more && !found;
+       more = Process32NextW(snapshot, &entry))
+    if (lstrcmpiW(entry.szExeFile, L"Un.exe") == 0)
+      found =
+          OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
+  CloseHandle(snapshot);
+  return found;
+}
+
+// Answers the uninstaller's windows as a user: its pages' default button, and `answer`
+// (IDYES or IDNO) to its question.
+void AnswerUninstaller(DWORD pid, int answer) {
+  for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); w;
+       w = FindWindowExW(nullptr, w, L"#32770", nullptr)) {
+    DWORD owner = 0;
+    GetWindowThreadProcessId(w, &owner);
+    if (owner != pid || !IsWindowVisible(w)) continue;
+    const int id = GetDlgItem(w, IDNO) ? answer : IDOK;
+    HWND button = GetDlgItem(w, id);
+    if (button && IsWindowEnabled(button))
+      PostMessageW(w, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  }
+}
+
+// Uninstalled through its windows, as from the list of programs: the uninstaller asks before
+// it deletes data\, and does what the answer says.
+TEST_F(PackageTest, TheUninstallerAsksBeforeRemovingData) {
+  for (const int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDNO ? "kept" : "removed");
+    ASSERT_EQ(InstallSilently(Installer(L"new", NewVersion())), 0);
+    AddUserData();
+    const auto before = Snapshot(InstallDir() + L"\\data");
+    ASSERT_EQ(RunToEnd(RegText(HKEY_CURRENT_USER, kUninstallKey, L"UninstallString")), 0);
+    HANDLE copy = nullptr;
+    ULONGLONG lastPress = 0;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+          if (!copy) copy = OpenUninstallerCopy();
+          if (!copy) return false;
+          if (WaitForSingleObject(copy, 0) == WAIT_OBJECT_0) return true;
+          if (GetTickCount64() - lastPress > 700) {
+            lastPress = GetTickCount64();
+            AnswerUninstaller(GetProcessId(copy), answer);
+          }
+          return false;
+        },
+        "the uninstaller's end", kInstallBoundMs));
+    if (copy) CloseHandle(copy);
+    EXPECT_FALSE(Exists(InstallDir() + L"\\voru.exe"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kUninstallKey));
+    if (answer == IDNO) {
+      EXPECT_TRUE(SameFiles(before, Snapshot(InstallDir() + L"\\data")));
+    } else {
+      EXPECT_FALSE(Exists(InstallDir()));
+    }
+    CleanSlate();
+  }
+}
+
 // --- the update window against the published update folder ----------------------------------
 
 // The process running `image`, or null.
