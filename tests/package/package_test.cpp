@@ -193,6 +193,21 @@ std::wstring FileVersion(const std::wstring& path) {
          std::to_wstring(HIWORD(info->dwFileVersionLS));
 }
 
+// A text of the file's version resource (Chinese, Unicode), such as L"FileDescription".
+std::wstring VersionText(const std::wstring& path, const wchar_t* name) {
+  DWORD ignored = 0;
+  const DWORD size = GetFileVersionInfoSizeW(path.c_str(), &ignored);
+  std::string block(size, '\0');
+  if (!size || !GetFileVersionInfoW(path.c_str(), 0, size, block.data())) return L"<none>";
+  wchar_t* text = nullptr;
+  UINT length = 0;
+  const std::wstring query = std::wstring(L"\\StringFileInfo\\080404B0\\") + name;
+  if (!VerQueryValueW(block.data(), query.c_str(), reinterpret_cast<void**>(&text), &length) ||
+      !text)
+    return L"<none>";
+  return text;
+}
+
 // A main window of the given process, or of any process running `image` when pid is 0.
 std::wstring ImageOf(DWORD pid) {
   std::wstring image;
@@ -288,8 +303,20 @@ TEST_F(PackageTest, ASilentInstallLaysOutTheFolderTheEntryAndTheShortcuts) {
   EXPECT_TRUE(Snapshot(dir + L"\\data").empty()) << "data\\ starts empty";
   EXPECT_FALSE(Exists(dir + L"\\.setup-new"));
   EXPECT_FALSE(Exists(dir + L"\\.setup-old"));
-  for (const wchar_t* name : {L"voru.exe", L"data.dll", L"WebBrowser.exe", L"download.exe"})
-    EXPECT_EQ(FileVersion(dir + L"\\" + name), OldVersion()) << Narrow(name);
+  struct Binary {
+    const wchar_t* name;
+    const wchar_t* description;
+  };
+  for (const Binary& b : {Binary{L"voru.exe", L"岚舟桌面"}, Binary{L"data.dll", L"岚舟桌面数据库"},
+                          Binary{L"WebBrowser.exe", L"岚舟桌面网页窗口"},
+                          Binary{L"download.exe", L"岚舟桌面下载程序"}}) {
+    const std::wstring path = dir + L"\\" + b.name;
+    SCOPED_TRACE(Narrow(b.name));
+    EXPECT_EQ(FileVersion(path), OldVersion());
+    EXPECT_EQ(VersionText(path, L"ProductVersion"), OldVersion());
+    EXPECT_EQ(VersionText(path, L"FileDescription"), b.description);
+    EXPECT_EQ(VersionText(path, L"ProductName"), kProduct);
+  }
 
   const HKEY u = HKEY_CURRENT_USER;
   EXPECT_EQ(RegText(u, kUninstallKey, L"DisplayName"), kProduct);
