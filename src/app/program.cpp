@@ -17,6 +17,7 @@
 #include "panel/hooks.h"
 #include "panel/main_window.h"
 #include "panel/shared_values.h"
+#include "release/version.h"
 #include "runtime/convert.h"
 #include "runtime/files.h"
 #include "runtime/form.h"
@@ -146,7 +147,7 @@ int StartRoutine(const std::vector<std::string>& args) {
   StartUsageReport();  // on its own worker: it never delays the main window
   FirstRun();
   MarkStage("first run");
-  ReleaseDate = TextToDate("2015年7月20日");
+  ReleaseDate = TextToDate(kReleaseDateText);
   LoadSharedValues();
   MarkStage("shared pictures");
   WireHooks();

@@ -18,32 +18,7 @@ for tool in openssl osslsigncode; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cd "$work"
-cat >ca.cnf <<'CNF'
-[req]
-distinguished_name = dn
-prompt = no
-x509_extensions = ca
-[dn]
-CN = Voru Test Root
-[ca]
-basicConstraints = critical, CA:true
-keyUsage = critical, keyCertSign, cRLSign
-subjectKeyIdentifier = hash
-[leaf]
-basicConstraints = critical, CA:false
-keyUsage = critical, digitalSignature
-extendedKeyUsage = codeSigning
-authorityKeyIdentifier = keyid
-subjectKeyIdentifier = hash
-CNF
-openssl req -x509 -newkey rsa:2048 -nodes -keyout ca.key -out ca.pem -days 3650 -config ca.cnf \
-  2>/dev/null
-openssl req -newkey rsa:2048 -nodes -keyout leaf.key -out leaf.csr -subj "/CN=Voru Test Publisher" \
-  2>/dev/null
-openssl x509 -req -in leaf.csr -CA ca.pem -CAkey ca.key -CAcreateserial -out leaf.pem -days 3650 \
-  -extfile ca.cnf -extensions leaf 2>/dev/null
-openssl x509 -in ca.pem -outform DER -out "$out"/test_root.der
-cat leaf.pem ca.pem >chain.pem
-osslsigncode sign -certs chain.pem -key leaf.key -h sha256 -n "Voru test installer" \
-  -in "$unsigned" -out "$out"/test_installer_signed.exe >/dev/null
+"$(dirname "$0")"/../../scripts/make-test-ca "$work"
+cp "$work"/test_root.der "$out"/test_root.der
+osslsigncode sign -certs "$work"/chain.pem -key "$work"/publisher.key -h sha256 \
+  -n "Voru test installer" -in "$unsigned" -out "$out"/test_installer_signed.exe >/dev/null

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <iterator>
 
 namespace voru::testing_support {
 namespace {
@@ -128,6 +130,39 @@ std::string TestServer::Url(std::string_view path) const {
   return Base() + std::string(path);
 }
 
+void TestServer::ServeFolder(const std::string& prefix, const std::string& folder) {
+  std::lock_guard lock(mutex_);
+  folders_.emplace_back(prefix, folder);
+}
+
+bool TestServer::FolderRoute(const std::string& path, Route* route) const {
+  for (const auto& [prefix, folder] : folders_) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    std::string rest;
+    const std::string encoded = path.substr(prefix.size());
+    for (size_t i = 0; i < encoded.size(); ++i) {
+      if (encoded[i] == '%' && i + 2 < encoded.size() &&
+          std::isxdigit(static_cast<unsigned char>(encoded[i + 1])) &&
+          std::isxdigit(static_cast<unsigned char>(encoded[i + 2]))) {
+        rest += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+        i += 2;
+      } else {
+        rest += encoded[i];
+      }
+    }
+    // Inside the folder only: no parent step, no drive, no backslash of its own.
+    if (rest.find("..") != std::string::npos || rest.find_first_of("\\:") != std::string::npos)
+      return false;
+    std::replace(rest.begin(), rest.end(), '/', '\\');
+    std::ifstream file(folder + "\\" + rest, std::ios::binary);
+    if (!file) return false;
+    route->body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    route->honourRange = true;
+    return true;
+  }
+  return false;
+}
+
 void TestServer::Serve(const std::string& path, Route route) {
   std::lock_guard lock(mutex_);
   routes_[path] = std::move(route);
@@ -229,7 +264,9 @@ bool TestServer::Answer(SOCKET client, const RecordedRequest& request) {
   {
     std::unique_lock lock(mutex_);
     auto found = routes_.find(request.path);
-    if (found == routes_.end()) {
+    if (found == routes_.end() && FolderRoute(request.path, &route)) {
+      // the folder's file
+    } else if (found == routes_.end()) {
       route.status = 404;
       route.body = "no such route";
     } else {

@@ -58,6 +58,11 @@ class TestServer {
   std::string Url(std::string_view path) const;  // Base() + path
 
   void Serve(const std::string& path, Route route);
+  // Serves the files of a folder, as a static web server does: a request for a path under
+  // `prefix` that has no route of its own gets the file at the rest of the path, decoded
+  // ("%2F" is "/"), inside `folder` (Range requests honoured); a missing file, or a path that
+  // would leave the folder, answers 404.
+  void ServeFolder(const std::string& prefix, const std::string& folder);
   // Lets every stalled answer go on (and those stalled from now on until the next Serve).
   void Release();
 
@@ -70,6 +75,7 @@ class TestServer {
   void AcceptLoop();
   void Handle(SOCKET client);
   bool Answer(SOCKET client, const RecordedRequest& request);
+  bool FolderRoute(const std::string& path, Route* route) const;
 
   SOCKET listener_ = INVALID_SOCKET;
   int port_ = 0;
@@ -79,6 +85,7 @@ class TestServer {
   bool releasedAll_ = false;
   bool stopping_ = false;
   std::map<std::string, Route> routes_;
+  std::vector<std::pair<std::string, std::string>> folders_;  // prefix, folder
   std::vector<RecordedRequest> requests_;
   std::vector<SOCKET> clients_;
   std::vector<std::thread> workers_;

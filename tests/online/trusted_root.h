@@ -25,12 +25,13 @@ inline std::string SigningSkipped() {
   return reason;
 }
 
-// The throwaway authority in the machine's root store for the life of the scope. The store is
-// closed after each change, which writes it through to where chain engines read it.
+// The throwaway authority in the machine's root store for the life of the scope (by default
+// the one that signed the test installer; `der` names another authority's certificate). The
+// store is closed after each change, which writes it through to where chain engines read it.
 class TrustedRoot {
  public:
-  TrustedRoot() {
-    if (!ReadWholeFile(kRoot, &der_)) return;
+  explicit TrustedRoot(std::string der = kRoot) : path_(std::move(der)) {
+    if (!ReadWholeFile(path_, &der_)) return;
     HCERTSTORE store = OpenRoot();
     if (!store) return;
     added_ = CertAddEncodedCertificateToStore(store, X509_ASN_ENCODING, Bytes(), Size(),
@@ -38,15 +39,15 @@ class TrustedRoot {
     CertCloseStore(store, 0);
   }
   ~TrustedRoot() {
-    if (added_) Remove();
+    if (added_) Remove(path_);
   }
   explicit operator bool() const { return added_; }
 
   // Takes the authority out of the store, also when an earlier run that ended abruptly left
   // it there.
-  static void Remove() {
+  static void Remove(const std::string& path = kRoot) {
     std::string der;
-    if (!ReadWholeFile(kRoot, &der)) return;
+    if (!ReadWholeFile(path, &der)) return;
     const BYTE* bytes = reinterpret_cast<const BYTE*>(der.data());
     HCERTSTORE store = OpenRoot();
     PCCERT_CONTEXT mine =
@@ -77,6 +78,7 @@ class TrustedRoot {
   }
   const BYTE* Bytes() const { return reinterpret_cast<const BYTE*>(der_.data()); }
   DWORD Size() const { return static_cast<DWORD>(der_.size()); }
+  std::string path_;
   std::string der_;
   bool added_ = false;
 };

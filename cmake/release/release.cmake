@@ -1,0 +1,53 @@
+# The product's version, release date and publisher, from version.txt at the top of the tree.
+# VORU_VERSION and VORU_RELEASE_DATE (cache values, empty by default) override the file's;
+# scripts/package sets them on its own build folder, so that a test can build a newer release.
+set(VORU_VERSION "" CACHE STRING "product version (empty: version.txt)")
+set(VORU_RELEASE_DATE "" CACHE STRING "release date YYYY-MM-DD (empty: version.txt)")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/version.txt)
+file(STRINGS ${CMAKE_SOURCE_DIR}/version.txt release_lines REGEX "^[a-z]+=" ENCODING UTF-8)
+foreach(line ${release_lines})
+  string(REGEX MATCH "^([a-z]+)=(.*)$" _ "${line}")
+  set(release_${CMAKE_MATCH_1} "${CMAKE_MATCH_2}")
+endforeach()
+set(version ${VORU_VERSION})
+if(NOT version)
+  set(version ${release_version})
+endif()
+set(date ${VORU_RELEASE_DATE})
+if(NOT date)
+  set(date ${release_date})
+endif()
+if(NOT version MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+  message(FATAL_ERROR "version '${version}' is not three numbers joined by dots")
+endif()
+set(VORU_VERSION_COMMAS "${CMAKE_MATCH_1},${CMAKE_MATCH_2},${CMAKE_MATCH_3},0")
+if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])$")
+  message(FATAL_ERROR "release date '${date}' is not YYYY-MM-DD")
+endif()
+# The program's own date text: the numbers without leading zeros.
+math(EXPR month "${CMAKE_MATCH_2}")
+math(EXPR day "${CMAKE_MATCH_3}")
+set(VORU_RELEASE_DATE_TEXT "${CMAKE_MATCH_1}年${month}月${day}日")
+set(VORU_VERSION_NUMBER ${version})
+set(VORU_PUBLISHER ${release_publisher})
+
+# The generated header (voru_release, included as "release/version.h").
+set(VORU_RELEASE_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/release/version.h.in
+               ${VORU_RELEASE_DIR}/release/version.h @ONLY)
+add_library(voru_release INTERFACE)
+target_include_directories(voru_release INTERFACE ${VORU_RELEASE_DIR})
+
+# voru_version_resource(target file description): the version resource of a shipped binary.
+function(voru_version_resource target file description)
+  set(VORU_RC_FILE ${file})
+  set(VORU_RC_DESCRIPTION ${description})
+  if(file MATCHES "\\.dll$")
+    set(VORU_RC_TYPE VFT_DLL)
+  else()
+    set(VORU_RC_TYPE VFT_APP)
+  endif()
+  set(rc ${VORU_RELEASE_DIR}/version/${target}.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/release/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+endfunction()
