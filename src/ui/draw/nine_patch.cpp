@@ -1,5 +1,8 @@
 #include "ui/draw/nine_patch.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ui/draw/gdi.h"
 #include "ui/draw/image.h"
 #include "ui/draw/image_draw.h"
@@ -58,6 +61,111 @@ bool CopyToCanvas(GpImage* image, UiRect source, UiCanvas& canvas) {
                        {static_cast<float>(source.x), static_cast<float>(source.y), w, h});
 }
 
+// The scale of the DC's world transform: a canvas made for a display scale (canvas.h).
+float DeviceScale(HDC dc) {
+  if (GetGraphicsMode(dc) != GM_ADVANCED) return 1.0f;
+  XFORM transform{};
+  if (!GetWorldTransform(dc, &transform) || !(transform.eM11 > 0.0f)) return 1.0f;
+  return transform.eM11;
+}
+
+// Corners and edges at a display scale grow by whole or half steps of their own pixels (1.25
+// keeps them as they are, 1.5 and 1.75 take one and a half, 2 doubles them); the middles take
+// what is left.
+float CornerScale(float scale) {
+  return std::max(1.0f, std::floor(scale * 2.0f + 0.01f) / 2.0f);
+}
+
+// One axis of a nine-patch: the near edge, the middle and the far edge in the picture (the
+// guide lines left out) and their offsets there.
+struct PatchAxis {
+  int nearSize, middle, farSize;
+  int middleFrom, farFrom;
+};
+
+PatchAxis AxisOf(int size, int nearInset, int farInset) {
+  if (nearInset >= size) return {size, 0, 0, size, size};
+  return {nearInset, std::max(0, size - nearInset - farInset - 2), farInset, nearInset + 1,
+          size - farInset};
+}
+
+// The picture without its guide lines, at the corner scale: whole steps repeat pixels, half
+// steps are resampled smoothly.
+bool ScaledPieces(const UiCanvas& scratch, const PatchAxis& h, const PatchAxis& v, float corner,
+                  UiCanvas& out) {
+  UiCanvas compact;
+  const int cw = h.nearSize + h.middle + h.farSize, ch = v.nearSize + v.middle + v.farSize;
+  if (!compact.Create(cw, ch)) return false;
+  const int xs[3][2] = {{0, h.nearSize}, {h.middleFrom, h.middle}, {h.farFrom, h.farSize}};
+  const int ys[3][2] = {{0, v.nearSize}, {v.middleFrom, v.middle}, {v.farFrom, v.farSize}};
+  for (int row = 0, toY = 0; row < 3; toY += ys[row][1], ++row) {
+    for (int col = 0, toX = 0; col < 3; toX += xs[col][1], ++col) {
+      if (xs[col][1] > 0 && ys[row][1] > 0)
+        Blit(compact.GetDC(), toX, toY, xs[col][1], ys[row][1], scratch.GetDC(), xs[col][0],
+             ys[row][0]);
+    }
+  }
+  const int ow = static_cast<int>(std::lround(cw * corner));
+  const int oh = static_cast<int>(std::lround(ch * corner));
+  if (!out.Create(ow, oh)) return false;
+  CanvasGraphics graphics(out);
+  if (!graphics) return false;
+  const int stride = compact.PixelWidth() * 4;
+  auto* top = static_cast<BYTE*>(compact.GetBits()) + static_cast<std::size_t>(ch - 1) * stride;
+  GpBitmap* raw = nullptr;
+  GdiFlush();
+  if (GdipCreateBitmapFromScan0(cw, ch, -stride, PixelFormat32bppPARGB, top, &raw) != Ok)
+    return false;
+  UiImage view(raw);
+  const bool whole = corner == std::floor(corner);
+  GdipSetCompositingMode(graphics.get(), CompositingModeSourceCopy);
+  GdipSetInterpolationMode(graphics.get(), whole ? InterpolationModeNearestNeighbor
+                                                 : InterpolationModeHighQualityBicubic);
+  GdipSetPixelOffsetMode(graphics.get(), PixelOffsetModeHalf);
+  GpImageAttributes* attributes = nullptr;
+  if (GdipCreateImageAttributes(&attributes) != Ok) return false;
+  UiImageAttributes owned(attributes);
+  GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
+  return DrawImageRect(graphics.get(), raw, {0, 0, static_cast<float>(ow), static_cast<float>(oh)},
+                       {0, 0, static_cast<float>(cw), static_cast<float>(ch)}, UnitPixel,
+                       attributes);
+}
+
+// A nine-patch into a DC with a world transform: drawn in the DC's pixels, the corners and
+// edges at the corner scale and crisp, the middles stretched over the rest.
+bool DrawScaledNinePatch(HDC destination, const UiCanvas& scratch, const NinePatchGuides& g,
+                         UiRect to, float scale, int constantAlpha, bool useSourceAlpha) {
+  const float corner = CornerScale(scale);
+  const PatchAxis h = AxisOf(scratch.Width(), g.left, g.right);
+  const PatchAxis v = AxisOf(scratch.Height(), g.top, g.bottom);
+  UiCanvas pieces;
+  if (!ScaledPieces(scratch, h, v, corner, pieces)) return false;
+  auto px = [scale](int n) { return static_cast<int>(std::lround(n * scale)); };
+  auto cs = [corner](int n) { return static_cast<int>(std::lround(n * corner)); };
+  const int dx = px(to.x), dy = px(to.y);
+  const int dw = px(to.x + to.width) - dx, dh = px(to.y + to.height) - dy;
+  // Along each axis: the near edge, the middle and the far edge in the destination and in the
+  // scaled pieces.
+  const int sxs[4] = {0, cs(h.nearSize), cs(h.nearSize + h.middle), pieces.Width()};
+  const int sys[4] = {0, cs(v.nearSize), cs(v.nearSize + v.middle), pieces.Height()};
+  const int dxs[4] = {dx, dx + (sxs[1] - sxs[0]), dx + dw - (sxs[3] - sxs[2]), dx + dw};
+  const int dys[4] = {dy, dy + (sys[1] - sys[0]), dy + dh - (sys[3] - sys[2]), dy + dh};
+  XFORM saved{};
+  GetWorldTransform(destination, &saved);
+  ModifyWorldTransform(destination, nullptr, MWT_IDENTITY);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const int tw = dxs[col + 1] - dxs[col], th = dys[row + 1] - dys[row];
+      const int fw = sxs[col + 1] - sxs[col], fh = sys[row + 1] - sys[row];
+      if (tw <= 0 || th <= 0 || fw <= 0 || fh <= 0) continue;
+      Blend(destination, dxs[col], dys[row], tw, th, pieces.GetDC(), sxs[col], sys[row], fw, fh,
+            constantAlpha, useSourceAlpha);
+    }
+  }
+  SetWorldTransform(destination, &saved);
+  return true;
+}
+
 bool DrawNinePatchWithAlpha(HDC destination, GpImage* image, int x, int y, int width, int height,
                             std::optional<UiRect> source, int constantAlpha, bool useSourceAlpha,
                             bool stretch) {
@@ -75,6 +183,9 @@ bool DrawNinePatchWithAlpha(HDC destination, GpImage* image, int x, int y, int w
     const int dh = stretch ? height : sh;
     return Blend(destination, x, y, dw, dh, s, 0, 0, sw, sh, constantAlpha, useSourceAlpha);
   }
+  if (const float scale = DeviceScale(destination); scale != 1.0f)
+    return DrawScaledNinePatch(destination, scratch, *guides, {x, y, width, height}, scale,
+                               constantAlpha, useSourceAlpha);
   const auto [l, t, r, b] = *guides;
   struct Piece {
     UiRect to;

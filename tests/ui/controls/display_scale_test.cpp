@@ -1,0 +1,196 @@
+// The toolkit on a display of 144 DPI (150 %): this program runs in a Wine prefix of its own
+// whose LogPixels is 144 (cmake/wine-run-scaled prepares it), never in the shared one.
+//
+// A host grows its window by the scale and keeps its controls in units; what it composes has
+// the display's pixels: a control's rectangle, a caption's ink and an icon's extent are 1.5
+// times as large as at 96 DPI. WM_DPICHANGED moves the window to the suggested rectangle and
+// draws everything again at the new scale.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "button_test_support.h"
+#include "ui/controls/icon_grid.h"
+#include "ui/controls/label.h"
+#include "ui/draw/canvas.h"
+#include "ui/draw/png_writer.h"
+#include "ui/draw/text_draw.h"
+#include "window_test_fixture.h"
+
+namespace voru {
+namespace {
+
+using testing_support::HostFixture;
+using testing_support::Options;
+using testing_support::RecordingControl;
+using testing_support::SolidBitmap;
+using testing_support::WindowRect;
+
+constexpr Argb kControlColour = 0xFF3060C0;
+
+// Rows of the canvas (its own pixels) in which some pixel has alpha; {first, last}, or
+// {-1, -1} when none.
+std::pair<int, int> InkRows(const UiCanvas& canvas) {
+  int first = -1, last = -1;
+  for (int y = 0; y < canvas.PixelHeight(); ++y)
+    for (int x = 0; x < canvas.PixelWidth(); ++x)
+      if (canvas.PixelAt(x, y) >> 24) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
+}
+
+// How many pixels of one row of the canvas have exactly the colour.
+int RunOf(const UiCanvas& canvas, int y, Argb colour) {
+  int n = 0;
+  for (int x = 0; x < canvas.PixelWidth(); ++x) n += canvas.PixelAt(x, y) == colour ? 1 : 0;
+  return n;
+}
+
+class DisplayScale : public HostFixture {
+ protected:
+  void SetUp() override {
+    // Without the prepared prefix every figure below would be the 96-DPI one.
+    ASSERT_EQ(UiWindow::ScaleOf(nullptr), 1.5f) << "the test prefix is not at 144 DPI";
+  }
+  // The control's rectangle in units covers exactly its pixels at `scale` in what the host
+  // composed: its corners inside, the pixels just outside not.
+  void ExpectCovered(const UiControl& control, float scale) {
+    const UiCanvas& composed = host.ComposeCanvas();
+    const UiPoint o = control.HostOrigin();
+    const int left = static_cast<int>(std::ceil(o.x * scale));
+    const int top = static_cast<int>(std::ceil(o.y * scale));
+    const int right = static_cast<int>((o.x + control.Bounds().width) * scale) - 1;
+    const int bottom = static_cast<int>((o.y + control.Bounds().height) * scale) - 1;
+    for (const auto& [x, y] : {std::pair{left, top}, {right, top}, {left, bottom}, {right, bottom}})
+      EXPECT_EQ(composed.PixelAt(x, y), kControlColour) << x << "," << y;
+    for (const auto& [x, y] :
+         {std::pair{left - 2, top}, {right + 2, top}, {left, top - 2}, {left, bottom + 2}})
+      EXPECT_NE(composed.PixelAt(x, y), kControlColour) << x << "," << y;
+  }
+  // A press at the pixel of the unit (10, 10) inside the control reaches it as (10, 10).
+  void ExpectPressLandsInUnits(RecordingControl& control, float scale) {
+    const UiPoint o = control.HostOrigin();
+    const LPARAM at = MAKELPARAM(static_cast<int>(std::ceil((o.x + 10) * scale)),
+                                 static_cast<int>(std::ceil((o.y + 10) * scale)));
+    Mouse(WM_LBUTTONDOWN, at, MK_LBUTTON);
+    const auto* press = control.Last(kEventLButtonDown);
+    ASSERT_NE(press, nullptr);
+    EXPECT_EQ(press->wparam, 10);
+    EXPECT_EQ(press->lparam, 10);
+    Mouse(WM_LBUTTONUP, at);
+  }
+};
+
+TEST_F(DisplayScale, TheHostGrowsItsWindowAndKeepsItsUnits) {
+  Open(400, 300, Options(1));
+  EXPECT_EQ(host.Scale(), 1.5f);
+  EXPECT_EQ(WindowRect(hwnd).width, 600);
+  EXPECT_EQ(WindowRect(hwnd).height, 450);
+  // The client area is the window less the frame's insets, all in units as at 96 DPI.
+  const UiInsets c = host.ContentInsets();
+  EXPECT_EQ(host.ClientSize(), (UiSize{400 - static_cast<int>(c.left + c.right),
+                                       300 - static_cast<int>(c.top + c.bottom)}));
+  EXPECT_EQ(host.ComposeCanvas().PixelSize(), (UiSize{600, 450}));
+  EXPECT_EQ(host.ComposeCanvas().Size(), (UiSize{400, 300}));
+}
+
+TEST_F(DisplayScale, AControlCoversItsScaledRectangleAndTakesThePointerInUnits) {
+  Open(400, 300, Options(1));
+  RecordingControl control(kControlColour);
+  ASSERT_TRUE(control.Make(hwnd, 20, 30, 40, 20));
+  EXPECT_EQ(control.Canvas().PixelSize(), (UiSize{60, 30}));
+  EXPECT_EQ(control.Bounds(), (UiRect{20, 30, 40, 20}));
+  ExpectCovered(control, 1.5f);
+  ExpectPressLandsInUnits(control, 1.5f);
+}
+
+TEST_F(DisplayScale, ACaptionIsDrawnAtTheLargerSize) {
+  Open(400, 300, Options(1));
+  TextStyle style = DefaultTextStyle();
+  style.size = 16;
+  UiLabel label;
+  ASSERT_TRUE(label.Create(hwnd, "标签", 10, 10, 200, 40, "岚舟桌面 Ag", false, UiLabel::kNear,
+                           UiLabel::kNear, 0, style, ""));
+  const auto [top, bottom] = InkRows(label.Canvas());
+  ASSERT_GE(top, 0) << "the label drew nothing";
+  // The same caption drawn at 96 DPI into a plain canvas of the label's size.
+  UiCanvas plain;
+  ASSERT_TRUE(plain.Create(200, 40));
+  {
+    CanvasGraphics graphics(plain);
+    ASSERT_TRUE(DrawText(graphics.get(), "岚舟桌面 Ag", {0, 0, 200, 40}, style));
+  }
+  const auto [plainTop, plainBottom] = InkRows(plain);
+  ASSERT_GE(plainTop, 0);
+  const int scaled = bottom - top + 1, unscaled = plainBottom - plainTop + 1;
+  EXPECT_GE(scaled * 10, unscaled * 14) << scaled << " against " << unscaled;
+  EXPECT_LE(scaled * 10, unscaled * 16 + 20) << scaled << " against " << unscaled;
+}
+
+TEST_F(DisplayScale, AnIconOfTheScaledSizeFillsItsCellAtThatSize) {
+  Open(800, 600, Options(1));
+  UiImage strip = testing_support::MakeStrip({0xFF202020, 0xFF00C000, 0xFFC00000});
+  UiIconGridOptions options;
+  options.highlight = strip.get();
+  options.cellSize = UiSize{90, 90};
+  UiIconGrid grid;
+  ASSERT_TRUE(grid.CreateIconGrid(hwnd, "图标列表", 20, 20, 400, 300, options));
+  const Argb colour = 0xFF40A0E0;
+  UiImage icon = SolidBitmap(72, 72, colour);  // 48 units at 150 %
+  grid.InsertItem(std::nullopt, "项目", EncodePng(icon.get()));
+  const UiRect cell = grid.CellRect(1);
+  ASSERT_FALSE(IsEmpty(cell));
+  // The icon's middle row, in the grid canvas's pixels: 72 pixels of the icon's colour.
+  const int row = static_cast<int>((cell.y + 2 + 24) * 1.5f);
+  EXPECT_EQ(RunOf(grid.Canvas(), row, colour), 72);
+  // And 72 rows of it down the icon's middle column.
+  const int column = static_cast<int>((cell.x + cell.width / 2) * 1.5f);
+  int rows = 0;
+  for (int y = 0; y < grid.Canvas().PixelHeight(); ++y)
+    rows += grid.Canvas().PixelAt(column, y) == colour ? 1 : 0;
+  EXPECT_EQ(rows, 72);
+}
+
+TEST_F(DisplayScale, TheTitleBarSpansTheWindowAtTheScaledHeight) {
+  Open(400, 300, Options(0));
+  UiTitleBarBase* bar = host.TitleBar();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->Bounds().width, host.ClientSize().width);
+  EXPECT_EQ(bar->Bounds().height, 30);
+  EXPECT_EQ(bar->Canvas().PixelHeight(), 45);
+}
+
+TEST_F(DisplayScale, DpiChangedTakesTheSuggestedRectangleAndDrawsAtTheNewScale) {
+  Open(400, 300, Options(1));
+  RecordingControl control(kControlColour);
+  ASSERT_TRUE(control.Make(hwnd, 20, 30, 40, 20));
+  const UiSize before = host.ClientSize();
+  // 200 %: the suggested rectangle is the window's units doubled.
+  RECT suggested{100, 80, 100 + 800, 80 + 600};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(192, 192), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(host.Scale(), 2.0f);
+  EXPECT_EQ(WindowRect(hwnd), (UiRect{100, 80, 800, 600}));
+  EXPECT_EQ(host.ClientSize(), before);
+  EXPECT_EQ(control.Bounds(), (UiRect{20, 30, 40, 20}));
+  EXPECT_EQ(control.Canvas().PixelSize(), (UiSize{80, 40}));
+  EXPECT_EQ(host.ComposeCanvas().PixelSize(), (UiSize{800, 600}));
+  ExpectCovered(control, 2.0f);
+  ExpectPressLandsInUnits(control, 2.0f);
+  // Back to 100 %: the window and its pixels are the units again.
+  RECT back{100, 80, 100 + 400, 80 + 300};
+  SendMessageW(hwnd, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&back));
+  EXPECT_EQ(host.Scale(), 1.0f);
+  EXPECT_EQ(host.ComposeCanvas().PixelSize(), (UiSize{400, 300}));
+  EXPECT_EQ(control.Canvas().PixelSize(), (UiSize{40, 20}));
+  EXPECT_EQ(WindowRect(hwnd), (UiRect{100, 80, 400, 300}));
+  ExpectCovered(control, 1.0f);
+}
+
+}  // namespace
+}  // namespace voru
