@@ -122,7 +122,9 @@ void SaveMainWindow() {
   UnregisterDropTarget(hwnd);
   RECT restored;
   // Stored in units of 96 DPI whatever the display's scale, so the setting keeps its meaning.
-  if (RestoredWindowRect(hwnd, &restored, p.host.Scale())) config::SaveWindowLocation(restored);
+  // (The window's own scale: the host may have let go of the window already.)
+  if (RestoredWindowRect(hwnd, &restored, UiWindow::ScaleOf(hwnd)))
+    config::SaveWindowLocation(restored);
   config::SetSelectedCategory(p.strip.IsCreated() ? p.strip.Selected() : CurrentCategory.load());
 }
 
