@@ -89,34 +89,23 @@ PatchAxis AxisOf(int size, int nearInset, int farInset) {
           size - farInset};
 }
 
-// The picture without its guide lines, at the corner scale: whole steps repeat pixels, half
-// steps are resampled smoothly.
+// The nine pieces of the picture (its guide lines left out) side by side at the corner scale,
+// each scaled on its own so that no piece takes colour from its neighbours: whole steps repeat
+// pixels, half steps are resampled smoothly. `edges` are the pieces' edges along each axis.
 bool ScaledPieces(const UiCanvas& scratch, const PatchAxis& h, const PatchAxis& v, float corner,
-                  UiCanvas& out) {
-  UiCanvas compact;
-  const int cw = h.nearSize + h.middle + h.farSize, ch = v.nearSize + v.middle + v.farSize;
-  if (!compact.Create(cw, ch)) return false;
+                  UiCanvas& out, int (&xEdges)[4], int (&yEdges)[4]) {
+  auto cs = [corner](int n) { return static_cast<int>(std::lround(n * corner)); };
   const int xs[3][2] = {{0, h.nearSize}, {h.middleFrom, h.middle}, {h.farFrom, h.farSize}};
   const int ys[3][2] = {{0, v.nearSize}, {v.middleFrom, v.middle}, {v.farFrom, v.farSize}};
-  for (int row = 0, toY = 0; row < 3; toY += ys[row][1], ++row) {
-    for (int col = 0, toX = 0; col < 3; toX += xs[col][1], ++col) {
-      if (xs[col][1] > 0 && ys[row][1] > 0)
-        Blit(compact.GetDC(), toX, toY, xs[col][1], ys[row][1], scratch.GetDC(), xs[col][0],
-             ys[row][0]);
-    }
+  const int xSum[4] = {0, h.nearSize, h.nearSize + h.middle, h.nearSize + h.middle + h.farSize};
+  const int ySum[4] = {0, v.nearSize, v.nearSize + v.middle, v.nearSize + v.middle + v.farSize};
+  for (int i = 0; i < 4; ++i) {
+    xEdges[i] = cs(xSum[i]);
+    yEdges[i] = cs(ySum[i]);
   }
-  const int ow = static_cast<int>(std::lround(cw * corner));
-  const int oh = static_cast<int>(std::lround(ch * corner));
-  if (!out.Create(ow, oh)) return false;
+  if (!out.Create(xEdges[3], yEdges[3])) return false;
   CanvasGraphics graphics(out);
   if (!graphics) return false;
-  const int stride = compact.PixelWidth() * 4;
-  auto* top = static_cast<BYTE*>(compact.GetBits()) + static_cast<std::size_t>(ch - 1) * stride;
-  GpBitmap* raw = nullptr;
-  GdiFlush();
-  if (GdipCreateBitmapFromScan0(cw, ch, -stride, PixelFormat32bppPARGB, top, &raw) != Ok)
-    return false;
-  UiImage view(raw);
   const bool whole = corner == std::floor(corner);
   GdipSetCompositingMode(graphics.get(), CompositingModeSourceCopy);
   GdipSetInterpolationMode(graphics.get(), whole ? InterpolationModeNearestNeighbor
@@ -126,9 +115,28 @@ bool ScaledPieces(const UiCanvas& scratch, const PatchAxis& h, const PatchAxis& 
   if (GdipCreateImageAttributes(&attributes) != Ok) return false;
   UiImageAttributes owned(attributes);
   GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
-  return DrawImageRect(graphics.get(), raw, {0, 0, static_cast<float>(ow), static_cast<float>(oh)},
-                       {0, 0, static_cast<float>(cw), static_cast<float>(ch)}, UnitPixel,
-                       attributes);
+  for (int row = 0; row < 3; ++row) {
+    for (int col = 0; col < 3; ++col) {
+      const int w = xs[col][1], hgt = ys[row][1];
+      const int tw = xEdges[col + 1] - xEdges[col], th = yEdges[row + 1] - yEdges[row];
+      if (w <= 0 || hgt <= 0 || tw <= 0 || th <= 0) continue;
+      UiCanvas piece;
+      if (!piece.Create(w, hgt)) return false;
+      Blit(piece.GetDC(), 0, 0, w, hgt, scratch.GetDC(), xs[col][0], ys[row][0]);
+      GdiFlush();
+      const int stride = w * 4;
+      auto* top = static_cast<BYTE*>(piece.GetBits()) + static_cast<std::size_t>(hgt - 1) * stride;
+      GpBitmap* raw = nullptr;
+      if (GdipCreateBitmapFromScan0(w, hgt, -stride, PixelFormat32bppPARGB, top, &raw) != Ok)
+        return false;
+      UiImage view(raw);
+      DrawImageRect(graphics.get(), raw,
+                    {static_cast<float>(xEdges[col]), static_cast<float>(yEdges[row]),
+                     static_cast<float>(tw), static_cast<float>(th)},
+                    {0, 0, static_cast<float>(w), static_cast<float>(hgt)}, UnitPixel, attributes);
+    }
+  }
+  return true;
 }
 
 // A nine-patch into a DC with a world transform: drawn in the DC's pixels, the corners and
@@ -139,15 +147,13 @@ bool DrawScaledNinePatch(HDC destination, const UiCanvas& scratch, const NinePat
   const PatchAxis h = AxisOf(scratch.Width(), g.left, g.right);
   const PatchAxis v = AxisOf(scratch.Height(), g.top, g.bottom);
   UiCanvas pieces;
-  if (!ScaledPieces(scratch, h, v, corner, pieces)) return false;
+  int sxs[4], sys[4];
+  if (!ScaledPieces(scratch, h, v, corner, pieces, sxs, sys)) return false;
   auto px = [scale](int n) { return static_cast<int>(std::lround(n * scale)); };
-  auto cs = [corner](int n) { return static_cast<int>(std::lround(n * corner)); };
   const int dx = px(to.x), dy = px(to.y);
   const int dw = px(to.x + to.width) - dx, dh = px(to.y + to.height) - dy;
   // Along each axis: the near edge, the middle and the far edge in the destination and in the
   // scaled pieces.
-  const int sxs[4] = {0, cs(h.nearSize), cs(h.nearSize + h.middle), pieces.Width()};
-  const int sys[4] = {0, cs(v.nearSize), cs(v.nearSize + v.middle), pieces.Height()};
   const int dxs[4] = {dx, dx + (sxs[1] - sxs[0]), dx + dw - (sxs[3] - sxs[2]), dx + dw};
   const int dys[4] = {dy, dy + (sys[1] - sys[0]), dy + dh - (sys[3] - sys[2]), dy + dh};
   XFORM saved{};
