@@ -1,5 +1,7 @@
 #include "ui/draw/canvas.h"
 
+#include "ui/draw/gdi.h"
+
 #include <cmath>
 #include <utility>
 
@@ -145,6 +147,21 @@ CanvasGraphics::CanvasGraphics(UiCanvas& canvas) {
 
 CanvasGraphics::~CanvasGraphics() {
   if (graphics_) GdipFlush(graphics_.get(), FlushIntentionSync);
+}
+
+bool PresentCanvas(HWND window, int x, int y, const UiCanvas& canvas, int alpha) {
+  HDC dc = canvas.GetDC();
+  if (!dc) return false;
+  if (canvas.Scale() == 1.0f)
+    return PresentLayered(window, x, y, canvas.Width(), canvas.Height(), dc, 0, 0, alpha);
+  // The window takes the canvas's pixels one to one.
+  XFORM saved{};
+  GetWorldTransform(dc, &saved);
+  ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  const bool done =
+      PresentLayered(window, x, y, canvas.PixelWidth(), canvas.PixelHeight(), dc, 0, 0, alpha);
+  SetWorldTransform(dc, &saved);
+  return done;
 }
 
 std::optional<UiCanvas> NewMemoryBitmap(int width, int height, float scale) {

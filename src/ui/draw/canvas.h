@@ -99,6 +99,10 @@ class CanvasGraphics {
   UiGraphics graphics_;
 };
 
+// UpdateLayeredWindow of the whole canvas (all its pixels, whatever its scale) at screen
+// position (x, y), with per-pixel alpha and the constant alpha.
+bool PresentCanvas(HWND window, int x, int y, const UiCanvas& canvas, int alpha = 255);
+
 // A memory bitmap of the same layout as UiCanvas (the snapshots of cross-fades, file icons);
 // none when it cannot be made. FreeMemoryBitmap gives it back early (destruction does too).
 std::optional<UiCanvas> NewMemoryBitmap(int width, int height, float scale = 1.0f);

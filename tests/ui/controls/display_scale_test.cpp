@@ -15,6 +15,7 @@
 #include "button_test_support.h"
 #include "ui/controls/icon_grid.h"
 #include "ui/controls/label.h"
+#include "ui/controls/menu.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/png_writer.h"
 #include "ui/draw/text_draw.h"
@@ -164,6 +165,39 @@ TEST_F(DisplayScale, TheTitleBarSpansTheWindowAtTheScaledHeight) {
   EXPECT_EQ(bar->Bounds().width, host.ClientSize().width);
   EXPECT_EQ(bar->Bounds().height, 30);
   EXPECT_EQ(bar->Canvas().PixelHeight(), 45);
+}
+
+TEST_F(DisplayScale, MenuLevelsOpenAtTheOwnersScale) {
+  Open(400, 300, Options(1));
+  UiMenu menu;
+  ASSERT_EQ(menu.AddLevel(), 1);
+  ASSERT_EQ(menu.AddLevel(), 2);
+  ASSERT_TRUE(menu.AddItem(1, {}, "打开"));
+  ASSERT_TRUE(menu.AddItem(1, {}, "移动到", {}, 2));
+  ASSERT_TRUE(menu.AddItem(1, {}, "属性"));
+  ASSERT_TRUE(menu.AddItem(2, {}, "常用"));
+  ASSERT_TRUE(menu.Popup(1, hwnd, 50, 50));
+  const HWND level = menu.LevelWindow(1);
+  ASSERT_NE(level, nullptr);
+  // The level keeps its units; its window and canvas have 1.5 times the pixels.
+  const UiRect r = WindowRect(level);
+  EXPECT_EQ(r.width, static_cast<int>(std::lround(menu.LevelWidth(1) * 1.5)));
+  EXPECT_EQ(r.height, static_cast<int>(std::lround(menu.LevelHeight(1) * 1.5)));
+  ASSERT_NE(menu.LevelCanvas(1), nullptr);
+  EXPECT_EQ(menu.LevelCanvas(1)->Size(), (UiSize{menu.LevelWidth(1), menu.LevelHeight(1)}));
+  EXPECT_EQ(menu.LevelCanvas(1)->PixelSize(), (UiSize{r.width, r.height}));
+  // The pointer over the third item's pixels makes it the hot one.
+  for (int tick = 0; tick < 16 && menu.LevelAlpha(1) < 255; ++tick)
+    SendMessageW(level, WM_TIMER, kMenuFadeTimer, 0);
+  const UiRect item = menu.ItemRect(1, 3);
+  const LPARAM at = MAKELPARAM(static_cast<int>((item.x + item.width / 2) * 1.5),
+                               static_cast<int>((item.y + item.height / 2) * 1.5));
+  SendMessageW(level, WM_MOUSEMOVE, 0, at);
+  EXPECT_EQ(menu.HotItem(1), 3);
+  // The submenu opens beside its item, at the scaled place.
+  const UiPoint sub = menu.SubmenuPosition(1, 2);
+  EXPECT_EQ(sub.x, r.x + r.width - static_cast<int>(std::lround(menu.Margins().left * 1.5)));
+  menu.Close();
 }
 
 TEST_F(DisplayScale, DpiChangedTakesTheSuggestedRectangleAndDrawsAtTheNewScale) {
