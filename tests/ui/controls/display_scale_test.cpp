@@ -16,6 +16,8 @@
 #include "ui/controls/icon_grid.h"
 #include "ui/controls/label.h"
 #include "ui/controls/menu.h"
+#include "ui/core/tooltip.h"
+#include "ui/text/combo.h"
 #include "ui/draw/canvas.h"
 #include "ui/draw/png_writer.h"
 #include "ui/draw/text_draw.h"
@@ -198,6 +200,52 @@ TEST_F(DisplayScale, MenuLevelsOpenAtTheOwnersScale) {
   const UiPoint sub = menu.SubmenuPosition(1, 2);
   EXPECT_EQ(sub.x, r.x + r.width - static_cast<int>(std::lround(menu.Margins().left * 1.5)));
   menu.Close();
+}
+
+TEST_F(DisplayScale, TheTooltipHasTheHostsScale) {
+  Open(400, 300, Options(1));
+  ShowTooltip(hwnd, "提示文字", DefaultTextStyle());
+  TooltipTick();  // the first step makes the window (the test steps the timer itself)
+  ASSERT_NE(TooltipWindow(), nullptr);
+  const UiCanvas& canvas = TooltipCanvas();
+  ASSERT_TRUE(canvas.GetDC());
+  EXPECT_EQ(canvas.Scale(), 1.5f);
+  EXPECT_EQ(canvas.PixelSize().width, static_cast<int>(std::ceil(canvas.Width() * 1.5f - 0.01f)));
+  const UiRect r = WindowRect(TooltipWindow());
+  EXPECT_EQ((UiSize{r.width, r.height}), canvas.PixelSize());
+  HideTooltip();
+}
+
+TEST_F(DisplayScale, TheComboListOpensUnderTheBoxInPixels) {
+  Open(400, 300, Options(1));
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  UiCombo combo;
+  ASSERT_TRUE(combo.CreateCombo(hwnd, "组合框", 20, 20, 200, 30, "", TextStyle{}));
+  for (const char* name : {"甲", "乙", "丙"}) ASSERT_TRUE(combo.AddItem({}, name));
+  UiButton& arrow = combo.Arrow();
+  const UiPoint o = arrow.HostOrigin();
+  const LPARAM at = MAKELPARAM(static_cast<int>((o.x + arrow.Bounds().width / 2) * 1.5),
+                               static_cast<int>((o.y + arrow.Bounds().height / 2) * 1.5));
+  Mouse(WM_LBUTTONDOWN, at, MK_LBUTTON);
+  Mouse(WM_LBUTTONUP, at);
+  ASSERT_TRUE(combo.IsOpen());
+  const HWND list = combo.DropdownWindow();
+  const UiRect r = WindowRect(list);
+  EXPECT_EQ((UiSize{r.width, r.height}), combo.DropdownCanvas().PixelSize());
+  EXPECT_EQ(r.width, 300);  // 200 units
+  // Its top edge on the box's bottom edge, in the screen's pixels.
+  POINT box{static_cast<LONG>(std::lround(combo.HostOrigin().x * 1.5)),
+            static_cast<LONG>(std::lround((combo.HostOrigin().y + 30) * 1.5))};
+  ClientToScreen(hwnd, &box);
+  EXPECT_EQ(r.x, box.x);
+  EXPECT_EQ(r.y, box.y);
+  // The pointer over the second row's pixels hovers it.
+  const UiRect row = combo.RowRect(2);
+  SendMessageW(list, WM_MOUSEMOVE, 0,
+               MAKELPARAM(static_cast<int>((row.x + 4) * 1.5),
+                          static_cast<int>((row.y + row.height / 2) * 1.5)));
+  EXPECT_EQ(combo.HoverIndex(), 2);
+  combo.Destroy();
 }
 
 TEST_F(DisplayScale, DpiChangedTakesTheSuggestedRectangleAndDrawsAtTheNewScale) {
