@@ -13,6 +13,7 @@
 #include <string>
 
 #include "button_test_support.h"
+#include "runtime/form.h"
 #include "ui/controls/icon_grid.h"
 #include "ui/controls/label.h"
 #include "ui/controls/menu.h"
@@ -246,6 +247,24 @@ TEST_F(DisplayScale, TheComboListOpensUnderTheBoxInPixels) {
                           static_cast<int>((row.y + row.height / 2) * 1.5)));
   EXPECT_EQ(combo.HoverIndex(), 2);
   combo.Destroy();
+}
+
+TEST_F(DisplayScale, AFormCentredOverAWindowIsCentredAtItsGrownSize) {
+  // The main window: 400 x 300 units at (10, 10), 600 x 450 pixels.
+  Open(400, 300, Options(1));
+  const UiRect main = WindowRect(hwnd);
+  Form dialog(200, 100, "对话框");
+  UiWindow dialogHost;
+  dialog.onCreated = [&](Form& form) {
+    form.CentreOver(hwnd);
+    ASSERT_TRUE(dialogHost.Attach(form.Hwnd(), Options(1)));
+  };
+  ASSERT_TRUE(dialog.Load(false, nullptr, false));
+  const UiRect r = WindowRect(dialog.Hwnd());
+  EXPECT_EQ((UiSize{r.width, r.height}), (UiSize{300, 150}));
+  EXPECT_EQ(r.x, main.x + (main.width - 300) / 2);
+  EXPECT_EQ(r.y, main.y + (main.height - 150) / 2);
+  dialog.Destroy();
 }
 
 TEST_F(DisplayScale, DpiChangedTakesTheSuggestedRectangleAndDrawsAtTheNewScale) {
