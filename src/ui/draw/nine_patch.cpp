@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "ui/draw/gdi.h"
 #include "ui/draw/image.h"
@@ -91,7 +92,7 @@ PatchAxis AxisOf(int size, int nearInset, int farInset) {
 
 // The nine pieces of the picture (its guide lines left out) side by side at the corner scale,
 // each scaled on its own so that no piece takes colour from its neighbours: whole steps repeat
-// pixels, half steps are resampled smoothly. `edges` are the pieces' edges along each axis.
+// pixels, half steps blend the nearest ones. `xEdges` and `yEdges` are the pieces' edges.
 bool ScaledPieces(const UiCanvas& scratch, const PatchAxis& h, const PatchAxis& v, float corner,
                   UiCanvas& out, int (&xEdges)[4], int (&yEdges)[4]) {
   auto cs = [corner](int n) { return static_cast<int>(std::lround(n * corner)); };
@@ -104,36 +105,47 @@ bool ScaledPieces(const UiCanvas& scratch, const PatchAxis& h, const PatchAxis& 
     yEdges[i] = cs(ySum[i]);
   }
   if (!out.Create(xEdges[3], yEdges[3])) return false;
-  CanvasGraphics graphics(out);
-  if (!graphics) return false;
+  GdiFlush();
+  auto* bits = static_cast<std::uint32_t*>(out.GetBits());
+  const int outWidth = out.PixelWidth(), outHeight = out.PixelHeight();
   const bool whole = corner == std::floor(corner);
-  GdipSetCompositingMode(graphics.get(), CompositingModeSourceCopy);
-  GdipSetInterpolationMode(graphics.get(), whole ? InterpolationModeNearestNeighbor
-                                                 : InterpolationModeHighQualityBicubic);
-  GdipSetPixelOffsetMode(graphics.get(), PixelOffsetModeHalf);
-  GpImageAttributes* attributes = nullptr;
-  if (GdipCreateImageAttributes(&attributes) != Ok) return false;
-  UiImageAttributes owned(attributes);
-  GdipSetImageAttributesWrapMode(attributes, WrapModeTileFlipXY, 0, FALSE);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       const int w = xs[col][1], hgt = ys[row][1];
       const int tw = xEdges[col + 1] - xEdges[col], th = yEdges[row + 1] - yEdges[row];
       if (w <= 0 || hgt <= 0 || tw <= 0 || th <= 0) continue;
-      UiCanvas piece;
-      if (!piece.Create(w, hgt)) return false;
-      Blit(piece.GetDC(), 0, 0, w, hgt, scratch.GetDC(), xs[col][0], ys[row][0]);
-      GdiFlush();
-      const int stride = w * 4;
-      auto* top = static_cast<BYTE*>(piece.GetBits()) + static_cast<std::size_t>(hgt - 1) * stride;
-      GpBitmap* raw = nullptr;
-      if (GdipCreateBitmapFromScan0(w, hgt, -stride, PixelFormat32bppPARGB, top, &raw) != Ok)
-        return false;
-      UiImage view(raw);
-      DrawImageRect(graphics.get(), raw,
-                    {static_cast<float>(xEdges[col]), static_cast<float>(yEdges[row]),
-                     static_cast<float>(tw), static_cast<float>(th)},
-                    {0, 0, static_cast<float>(w), static_cast<float>(hgt)}, UnitPixel, attributes);
+      // Each target pixel from the piece's own pixels only (clamped at its edges): repeated
+      // for whole steps, blended between the two nearest in each direction for half steps.
+      auto at = [&](int x, int y) {
+        return scratch.PixelAt(xs[col][0] + std::clamp(x, 0, w - 1),
+                               ys[row][0] + std::clamp(y, 0, hgt - 1));
+      };
+      for (int ty = 0; ty < th; ++ty) {
+        const float sy = (ty + 0.5f) * hgt / th - 0.5f;
+        for (int tx = 0; tx < tw; ++tx) {
+          const float sx = (tx + 0.5f) * w / tw - 0.5f;
+          std::uint32_t pixel;
+          if (whole) {
+            pixel = at(static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)));
+          } else {
+            const int x0 = static_cast<int>(std::floor(sx)), y0 = static_cast<int>(std::floor(sy));
+            const float fx = sx - x0, fy = sy - y0;
+            const std::uint32_t p00 = at(x0, y0), p10 = at(x0 + 1, y0), p01 = at(x0, y0 + 1),
+                                p11 = at(x0 + 1, y0 + 1);
+            pixel = 0;
+            for (int shift = 0; shift < 32; shift += 8) {
+              auto c = [shift](std::uint32_t p) { return static_cast<float>((p >> shift) & 0xFF); };
+              const float top = c(p00) + (c(p10) - c(p00)) * fx;
+              const float bottom = c(p01) + (c(p11) - c(p01)) * fx;
+              const float v = top + (bottom - top) * fy;
+              pixel |= static_cast<std::uint32_t>(std::clamp(std::lround(v), 0L, 255L)) << shift;
+            }
+          }
+          const int ox = xEdges[col] + tx, oy = yEdges[row] + ty;
+          if (ox < outWidth && oy < outHeight)
+            bits[static_cast<std::size_t>(outHeight - 1 - oy) * outWidth + ox] = pixel;
+        }
+      }
     }
   }
   return true;

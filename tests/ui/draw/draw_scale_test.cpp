@@ -169,6 +169,11 @@ TEST(ScaledNinePatch, CornersTakeHalfStepsAndQuarterStepsKeepThem) {
     EXPECT_NEAR(RowRun(canvas, y, kPalette.at('a')), c.left, 1) << c.scale;
     EXPECT_NEAR(RowRun(canvas, y, kPalette.at('c')), c.right, 1) << c.scale;
     EXPECT_GE(RowRun(canvas, y, kPalette.at('b')), x1 - x0 - c.left - c.right - 2) << c.scale;
+    // Every piece is opaque, so is every pixel of the rectangle: no seam between pieces.
+    const int y1 = static_cast<int>(std::lround(34 * c.scale));
+    for (int py = y; py < y1; ++py)
+      for (int px = x0; px < x1; ++px)
+        ASSERT_EQ(canvas.PixelAt(px, py) >> 24, 0xFFu) << c.scale << ": " << px << "," << py;
   }
 }
 
