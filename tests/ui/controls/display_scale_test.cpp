@@ -17,6 +17,7 @@
 #include "ui/controls/icon_grid.h"
 #include "ui/controls/label.h"
 #include "ui/controls/menu.h"
+#include "ui/controls/message_box.h"
 #include "ui/core/tooltip.h"
 #include "ui/text/combo.h"
 #include "ui/draw/canvas.h"
@@ -265,6 +266,25 @@ TEST_F(DisplayScale, AFormCentredOverAWindowIsCentredAtItsGrownSize) {
   EXPECT_EQ(r.x, main.x + (main.width - 300) / 2);
   EXPECT_EQ(r.y, main.y + (main.height - 150) / 2);
   dialog.Destroy();
+}
+
+TEST_F(DisplayScale, AMessageBoxIsCentredOverItsOwnerAtItsGrownSize) {
+  Open(400, 300, Options(1));
+  ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+  const UiRect owner = WindowRect(hwnd);
+  UiRect box{};
+  float boxScale = 0;
+  // A short text: the box is 200 x 180 units, 300 x 270 pixels. Enter answers it.
+  ShowMessageBox(hwnd, "好", "提示", 0, 0, nullptr, nullptr, [&](HWND window) {
+    box = WindowRect(window);
+    if (const UiWindow* h = UiWindow::FromHwnd(window)) boxScale = h->Scale();
+    PostMessageW(window, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(window, WM_KEYUP, VK_RETURN, 0xC0000001);
+  });
+  EXPECT_EQ(boxScale, 1.5f);
+  EXPECT_EQ((UiSize{box.width, box.height}), (UiSize{300, 270}));
+  EXPECT_NEAR(box.x, owner.x + (owner.width - 300) / 2, 1);
+  EXPECT_NEAR(box.y, owner.y + (owner.height - 270) / 2, 1);
 }
 
 TEST_F(DisplayScale, DpiChangedTakesTheSuggestedRectangleAndDrawsAtTheNewScale) {
