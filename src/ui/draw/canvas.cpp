@@ -164,6 +164,22 @@ bool PresentCanvas(HWND window, int x, int y, const UiCanvas& canvas, int alpha)
   return done;
 }
 
+bool BlendCanvas(HDC destination, int x, int y, const UiCanvas& canvas, int constantAlpha,
+                 bool useSourceAlpha) {
+  HDC dc = canvas.GetDC();
+  if (!dc) return false;
+  XFORM saved{};
+  const bool scaled = canvas.Scale() != 1.0f;
+  if (scaled) {
+    GetWorldTransform(dc, &saved);
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  }
+  const int w = canvas.PixelWidth(), h = canvas.PixelHeight();
+  const bool done = Blend(destination, x, y, w, h, dc, 0, 0, w, h, constantAlpha, useSourceAlpha);
+  if (scaled) SetWorldTransform(dc, &saved);
+  return done;
+}
+
 std::optional<UiCanvas> NewMemoryBitmap(int width, int height, float scale) {
   UiCanvas bitmap;
   if (!bitmap.Create(width, height, scale)) return std::nullopt;

@@ -103,6 +103,11 @@ class CanvasGraphics {
 // position (x, y), with per-pixel alpha and the constant alpha.
 bool PresentCanvas(HWND window, int x, int y, const UiCanvas& canvas, int alpha = 255);
 
+// AlphaBlend of the whole canvas (all its pixels, whatever its scale) at pixel (x, y) of a
+// destination in pixels, one to one.
+bool BlendCanvas(HDC destination, int x, int y, const UiCanvas& canvas, int constantAlpha = 255,
+                 bool useSourceAlpha = true);
+
 // A memory bitmap of the same layout as UiCanvas (the snapshots of cross-fades, file icons);
 // none when it cannot be made. FreeMemoryBitmap gives it back early (destruction does too).
 std::optional<UiCanvas> NewMemoryBitmap(int width, int height, float scale = 1.0f);
