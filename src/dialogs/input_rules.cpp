@@ -1,6 +1,7 @@
 #include "dialogs/input_rules.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "panel/organizer.h"
 #include "runtime/form.h"
@@ -9,6 +10,7 @@
 #include "runtime/text.h"
 #include "shell/picture_limits.h"
 #include "shell/picture_thumbnail.h"
+#include "ui/core/window.h"
 
 namespace voru {
 namespace {
@@ -122,12 +124,19 @@ RECT KeepInWorkArea(RECT rect, POINT point) {
 
 POINT PlaceBesidePointer(int width, int height) {
   const POINT pointer = MousePosition();
-  const LONG left = pointer.x - width + 22, top = pointer.y + 15;
+  const float scale = UiWindow::ScaleOf(nullptr);
+  auto px = [scale](int units) { return static_cast<LONG>(std::lround(units * scale)); };
+  width = px(width);
+  height = px(height);
+  const LONG left = pointer.x - width + px(22), top = pointer.y + px(15);
   const RECT placed = KeepInWorkArea({left, top, left + width, top + height}, pointer);
   return {placed.left, placed.top};
 }
 
 POINT CentreOver(HWND window, int width, int height) {
+  const float scale = UiWindow::ScaleOf(window);
+  width = static_cast<int>(std::lround(width * scale));
+  height = static_cast<int>(std::lround(height * scale));
   RECT over{};
   if (!window || !GetWindowRect(window, &over)) {
     RECT area = WorkAreaNear({0, 0});

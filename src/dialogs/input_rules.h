@@ -55,7 +55,9 @@ bool HasPictureExtension(std::string_view path);
 // `rect` moved (not resized, unless it is larger) into the work area of the monitor nearest
 // to `point`.
 RECT KeepInWorkArea(RECT rect, POINT point);
-// The top left corner of a width x height window beside the pointer: its right edge 22 pixels
+// Sizes and distances are in units of 96 DPI, turned into the display's pixels (the system's
+// scale beside the pointer, the window's over a window); the corners come back in pixels.
+// The top left corner of a width x height window beside the pointer: its right edge 22 units
 // right of it and its top 15 below, kept in the pointer's monitor.
 POINT PlaceBesidePointer(int width, int height);
 // The top left corner of a width x height window centred over `window` (half of each size

@@ -181,7 +181,9 @@ void AddDroppedFiles(const std::string& paths) {
       ItemRecord item;
       item.name = DisplayNameOfPath(dropped, true);
       item.commandLine = ShortcutArguments(dropped);
-      FileIcon icon = IconForPath(dropped);
+      // At the grid's display scale, so that the picture is as sharp as the grid.
+      const UiWindow* host = ItemGrid().Host();
+      FileIcon icon = IconForPath(dropped, host ? host->ToPixels(kItemIconSize) : kItemIconSize);
       item.icon = std::move(icon.bytes);
       item.path = std::move(icon.path);
       item.kind = 2;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <cmath>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -122,7 +124,10 @@ void SaveMainWindow() {
   const HWND hwnd = MainForm().Hwnd();
   UnregisterDropTarget(hwnd);
   RECT restored;
-  if (RestoredWindowRect(hwnd, &restored)) config::SaveWindowLocation(restored);
+  // Stored in units of 96 DPI whatever the display's scale, so the setting keeps its meaning.
+  // (The window's own scale: the host may have let go of the window already.)
+  if (RestoredWindowRect(hwnd, &restored, UiWindow::ScaleOf(hwnd)))
+    config::SaveWindowLocation(restored);
   // While a search shows its matches the strip selects nothing: the category before it counts.
   const int selected = SearchShowing()       ? CategoryBeforeSearch()
                        : p.strip.IsCreated() ? p.strip.Selected()
@@ -140,8 +145,12 @@ void CreateMainWindow(Form& form) {
   const HWND hwnd = form.Hwnd();
   // 1, 2: the handle for a second instance; the stored place.
   config::SetMainWindowHandle(hwnd);
-  const config::WindowBounds place = MainWindowPlacement();
-  SetWindowPos(hwnd, nullptr, place.left, place.top, place.width, place.height,
+  // The place is in units of 96 DPI: the corner goes to its pixels, the size grows with the
+  // host when it attaches.
+  const float scale = UiWindow::ScaleOf(hwnd);
+  const config::WindowBounds place = MainWindowPlacement(scale);
+  SetWindowPos(hwnd, nullptr, static_cast<int>(std::lround(place.left * scale)),
+               static_cast<int>(std::lround(place.top * scale)), place.width, place.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   // 3: the menus follow the first full paint (EnsureMenus).
   // 4, 5: the skin. A stored picture that is missing or fails the checks gives way to the
@@ -238,7 +247,10 @@ Form& MainForm() {
     f->onCreated = CreateMainWindow;
     f->onSizeChanged = [](Form&) { LayoutMainWindow(); };
     f->onPositionChanged = [](Form& form) {
-      if (WebFrameLoaded()) MoveWebFrame(form.Left() + 6, form.Top() + 75);
+      if (WebFrameLoaded()) {
+        const UiWindow& host = ThePanel().host;
+        MoveWebFrame(form.Left() + host.ToPixels(6), form.Top() + host.ToPixels(75));
+      }
     };
     f->onLeftMousePressed = [](Form&) {
       if (Hooks().closeCategoryWindow) Hooks().closeCategoryWindow();
@@ -314,7 +326,8 @@ void LayoutMainWindow() {
   Panel& p = ThePanel();
   if (!p.host.GetHwnd()) return;
   const UiSize client = p.host.ClientSize();
-  if (WebFrameLoaded()) SizeWebFrame(client.width, client.height - 100);
+  if (WebFrameLoaded())
+    SizeWebFrame(p.host.ToPixels(client.width), p.host.ToPixels(client.height - 100));
   if (p.grid.IsCreated())
     p.grid.Move(std::nullopt, std::nullopt, client.width - 2, client.height - 101);
   if (p.strip.IsCreated()) p.strip.Move(std::nullopt, std::nullopt, client.width - 80);

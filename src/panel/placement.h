@@ -27,10 +27,14 @@ inline constexpr int kTitleBarHeight = 30;
 config::WindowBounds PlaceOnMonitors(const config::WindowBounds& stored, SIZE screen,
                                      std::span<const RECT> workAreas, const RECT& primary);
 
-// The placement of the stored rectangle on this system's monitors.
-config::WindowBounds MainWindowPlacement();
+// The placement of the stored rectangle on this system's monitors. The stored rectangle is in
+// units of 96 DPI whatever the display's scale: with a scale the monitors are measured in the
+// same units (their pixels divided by it), so the rules hold as at 100 %, and the result is in
+// units too.
+config::WindowBounds MainWindowPlacement(float scale = 1.0f);
 // The window's restored rectangle in screen coordinates: what it would have when neither
-// minimised nor maximised. False when the window is gone.
-bool RestoredWindowRect(HWND hwnd, RECT* rect);
+// minimised nor maximised. False when the window is gone. With a scale, in units of 96 DPI
+// (the pixels divided by it), as it is stored.
+bool RestoredWindowRect(HWND hwnd, RECT* rect, float scale = 1.0f);
 
 }  // namespace voru

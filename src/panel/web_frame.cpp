@@ -53,9 +53,12 @@ void WebFrame::OnCreated() {
   // give it.
   RECT main{};
   GetWindowRect(mainWindow_, &main);
-  const UiSize client = MainHost().GetHwnd() == mainWindow_ ? MainHost().ClientSize() : UiSize{};
-  SetWindowPos(frame, nullptr, main.left + 6, main.top + 76, client.width, client.height - 101,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  // The panel's units, at its display scale (a plain window of the frame's own has pixels).
+  const bool hosted = MainHost().GetHwnd() == mainWindow_;
+  const UiSize client = hosted ? MainHost().ClientSize() : UiSize{};
+  auto px = [hosted](int units) { return hosted ? MainHost().ToPixels(units) : units; };
+  SetWindowPos(frame, nullptr, main.left + px(6), main.top + px(76), px(client.width),
+               px(client.height - 101), SWP_NOZORDER | SWP_NOACTIVATE);
   address_ = CategoryAddress(category_);
   // Keys left from an earlier run must never be taken for this helper's.
   config::SetWebBrowserKeys(0, nullptr);

@@ -74,8 +74,21 @@ bool Form::Load(bool modal, HWND owner, bool show) {
 void Form::CentreOver(HWND other) {
   RECT r{};
   if (!other || !GetWindowRect(other, &r)) return;
-  Left(r.left + (r.right - r.left - width_) / 2);
-  Top(r.top + (r.bottom - r.top - height_) / 2);
+  // The form's size is in units of 96 DPI until its host grows it by the display's scale:
+  // centred by the size it is about to have.
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  UINT dpi = dpiForWindow ? dpiForWindow(other) : 0;
+  if (dpi == 0) {
+    HDC screen = GetDC(nullptr);
+    dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
+  }
+  const int width = dpi != 96 ? MulDiv(width_, static_cast<int>(dpi), 96) : width_;
+  const int height = dpi != 96 ? MulDiv(height_, static_cast<int>(dpi), 96) : height_;
+  Left(r.left + (r.right - r.left - width) / 2);
+  Top(r.top + (r.bottom - r.top - height) / 2);
 }
 
 void Form::Show() {

@@ -59,7 +59,8 @@ class Form {
   int Height(std::optional<int> value = std::nullopt);
   bool Visible(std::optional<bool> value = std::nullopt);
   // Places the form in the middle of `other` (a dialog over its main window); nothing when
-  // `other` is no window.
+  // `other` is no window. Called before a toolkit host attaches: the form's size (in units of
+  // 96 DPI) is taken at the display scale of `other`, as the host is about to grow it.
   void CentreOver(HWND other);
   std::string Caption(std::optional<std::string> value = std::nullopt);
   // Period in milliseconds of timer 1..3; 0 stops it.

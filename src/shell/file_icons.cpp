@@ -16,7 +16,9 @@
 #include "shell/shortcuts.h"
 #include "shell/wide_path.h"
 #include "ui/draw/canvas.h"
+#include "ui/draw/graphics.h"
 #include "ui/draw/image.h"
+#include "ui/draw/image_draw.h"
 #include "ui/draw/memory_stream.h"
 
 namespace voru {
@@ -25,8 +27,6 @@ namespace voru {
 extern const std::span<const std::uint8_t> kDefaultIconData[2];
 
 namespace {
-
-constexpr int kIconSize = 48;
 
 struct IconTraits {
   using Value = HICON;
@@ -45,25 +45,31 @@ std::string LowerExtension(std::string_view path) {
   return AsciiLower(ExtensionOfPath(path));
 }
 
-std::vector<std::uint8_t> ThumbnailOfFile(std::string_view path) {
+std::vector<std::uint8_t> ThumbnailOfFile(std::string_view path, int size) {
   MemoryStream picture;
   if (!ReadPictureFile(path, picture)) return {};
-  return PictureThumbnail(std::move(picture), kIconSize, kIconSize);
+  return PictureThumbnail(std::move(picture), size, size);
 }
 
-// The shell's 48 x 48 image list, fetched once and kept for the life of the process. Its
+// One of the shell's image lists, fetched once and kept for the life of the process. Its
 // interface id is made from text, as MinGW's uuid library lacks it.
-HIMAGELIST SystemImageList() {
-  static const HIMAGELIST list = [] {
-    IID id{};
-    void* images = nullptr;
-    if (FAILED(CLSIDFromString(L"{46EB5926-582E-4017-9FDF-E8998DAA0950}", &id)) ||
-        FAILED(SHGetImageList(SHIL_EXTRALARGE, id, &images)))
-      return HIMAGELIST{};
-    // The interface and the list handle are one object.
-    return static_cast<HIMAGELIST>(images);
-  }();
-  return list;
+HIMAGELIST FetchImageList(int which) {
+  IID id{};
+  void* images = nullptr;
+  if (FAILED(CLSIDFromString(L"{46EB5926-582E-4017-9FDF-E8998DAA0950}", &id)) ||
+      FAILED(SHGetImageList(which, id, &images)))
+    return HIMAGELIST{};
+  // The interface and the list handle are one object.
+  return static_cast<HIMAGELIST>(images);
+}
+
+// The 48 x 48 list for icons of that size and smaller, the largest (256 x 256) for anything
+// bigger, to be scaled down.
+HIMAGELIST SystemImageList(int size) {
+  static const HIMAGELIST extraLarge = FetchImageList(SHIL_EXTRALARGE);
+  if (size <= kItemIconSize) return extraLarge;
+  static const HIMAGELIST jumbo = FetchImageList(SHIL_JUMBO);
+  return jumbo ? jumbo : extraLarge;
 }
 
 // The index of the file's icon in the system image list; -1 when the shell has none. A file
@@ -91,23 +97,22 @@ int SystemIconIndex(const std::string& path) {
 // dark); an icon without an alpha channel (24-bit and palette icons) leaves alpha 0 everywhere
 // and takes it from its mask instead, drawn on a second canvas: black is opaque.
 std::vector<std::uint32_t> StraightPixels(const UiCanvas& drawn, HICON icon) {
-  std::vector<std::uint32_t> pixels(kIconSize * kIconSize);
+  const int side = drawn.Width();
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(side) * side);
   const auto* bits = static_cast<const std::uint32_t*>(drawn.GetBits());
   // The canvas's rows run bottom-up.
-  for (int y = 0; y < kIconSize; ++y)
-    std::copy_n(bits + (kIconSize - 1 - y) * kIconSize, kIconSize, &pixels[y * kIconSize]);
+  for (int y = 0; y < side; ++y) std::copy_n(bits + (side - 1 - y) * side, side, &pixels[y * side]);
   const bool hasAlpha =
       std::any_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p >> 24; });
   if (!hasAlpha) {
-    std::optional<UiCanvas> mask = NewMemoryBitmap(kIconSize, kIconSize);
-    if (!mask || !DrawIconEx(mask->GetDC(), 0, 0, icon, kIconSize, kIconSize, 0, nullptr, DI_MASK))
-      return {};
+    std::optional<UiCanvas> mask = NewMemoryBitmap(side, side);
+    if (!mask || !DrawIconEx(mask->GetDC(), 0, 0, icon, side, side, 0, nullptr, DI_MASK)) return {};
     GdiFlush();
     const auto* maskBits = static_cast<const std::uint32_t*>(mask->GetBits());
-    for (int y = 0; y < kIconSize; ++y)
-      for (int x = 0; x < kIconSize; ++x) {
-        std::uint32_t& p = pixels[y * kIconSize + x];
-        const bool opaque = (maskBits[(kIconSize - 1 - y) * kIconSize + x] & 0xFFFFFF) == 0;
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        std::uint32_t& p = pixels[y * side + x];
+        const bool opaque = (maskBits[(side - 1 - y) * side + x] & 0xFFFFFF) == 0;
         p = opaque ? (p | 0xFF000000u) : 0;
       }
     return pixels;
@@ -137,40 +142,55 @@ std::span<const std::uint8_t> DefaultDocumentIcon() {
   return kDefaultIconData[1];
 }
 
-std::vector<std::uint8_t> ShellIconPng(const std::string& path) {
-  const HIMAGELIST list = SystemImageList();
+std::vector<std::uint8_t> ShellIconPng(const std::string& path, int size) {
+  if (size < 1 || size > 256) return {};
+  const HIMAGELIST list = SystemImageList(size);
   const int index = list ? SystemIconIndex(path) : -1;
   if (index < 0) return {};
+  int listWidth = 0, listHeight = 0;
+  if (!ImageList_GetIconSize(list, &listWidth, &listHeight) || listWidth <= 0) return {};
+  // Drawn at the list's own size; a larger one is scaled down smoothly below.
+  const int side = std::max(size, listWidth == listHeight ? listWidth : size);
   const UniqueIcon icon(ImageList_GetIcon(list, index, ILD_TRANSPARENT));
-  std::optional<UiCanvas> canvas = NewMemoryBitmap(kIconSize, kIconSize);
+  std::optional<UiCanvas> canvas = NewMemoryBitmap(side, side);
   if (!icon || !canvas ||
-      !DrawIconEx(canvas->GetDC(), 0, 0, icon.get(), kIconSize, kIconSize, 0, nullptr, DI_NORMAL))
+      !DrawIconEx(canvas->GetDC(), 0, 0, icon.get(), side, side, 0, nullptr, DI_NORMAL))
     return {};
   GdiFlush();
   std::vector<std::uint32_t> pixels = StraightPixels(*canvas, icon.get());
   Gdiplus::GpBitmap* bitmap = nullptr;
   if (pixels.empty() || Gdiplus::DllExports::GdipCreateBitmapFromScan0(
-                            kIconSize, kIconSize, kIconSize * 4, PixelFormat32bppARGB,
+                            side, side, side * 4, PixelFormat32bppARGB,
                             reinterpret_cast<BYTE*>(pixels.data()), &bitmap) != Gdiplus::Ok)
     return {};
   const UiImage image(bitmap);  // a view of `pixels`, gone before they are
-  return EncodeImage(image.get(), kPngFormat);
+  if (side == size) return EncodeImage(image.get(), kPngFormat);
+  UiImage scaled = NewBitmap(size, size);
+  UiGraphics graphics = GraphicsFromImage(scaled.get());
+  if (!graphics) return {};
+  Gdiplus::DllExports::GdipSetInterpolationMode(graphics.get(),
+                                                Gdiplus::InterpolationModeHighQualityBicubic);
+  Gdiplus::DllExports::GdipSetPixelOffsetMode(graphics.get(), Gdiplus::PixelOffsetModeHalf);
+  DrawImage(graphics.get(), image.get(), 0, 0, static_cast<float>(size), static_cast<float>(size));
+  graphics = {};
+  return EncodeImage(scaled.get(), kPngFormat);
 }
 
-FileIcon IconForPath(const std::string& path) {
+FileIcon IconForPath(const std::string& path, int size) {
   FileIcon result{{}, path};
   std::string extension = LowerExtension(path);
   if (extension != ".lnk") {
-    result.bytes = IsPictureExtension(extension) ? ThumbnailOfFile(path) : ShellIconPng(path);
+    result.bytes =
+        IsPictureExtension(extension) ? ThumbnailOfFile(path, size) : ShellIconPng(path, size);
   } else {
-    result.bytes = ShellIconPng(path);
+    result.bytes = ShellIconPng(path, size);
     // A shortcut to a special folder or an advertised one reads no target: it keeps its own
     // path, so that the item can still be opened.
     const std::string target = ShortcutTargetPath(path);
     if (!target.empty()) {
       result.path = target;
       extension = LowerExtension(target);
-      if (IsPictureExtension(extension)) result.bytes = ThumbnailOfFile(target);
+      if (IsPictureExtension(extension)) result.bytes = ThumbnailOfFile(target, size);
     }
   }
   if (result.bytes.empty()) {

@@ -1,4 +1,5 @@
-// The pictures of items: 48 x 48 icon bytes made from a file's path when the item is added.
+// The pictures of items: 48 x 48 icon bytes made from a file's path when the item is added
+// (on a display scaled up, the same picture at that many more pixels: 72 x 72 at 150 %).
 //
 // A picture file (".png", ".bmp", ".gif", ".jpg" in any letter case) gets a small copy of
 // itself (picture_thumbnail.h), anything else its shell icon from the system's 48 x 48 image
@@ -25,12 +26,18 @@ struct FileIcon {
   std::string path;                 // the path to store: a shortcut's target, when it has one
 };
 
-FileIcon IconForPath(const std::string& path);
+// The size of an item's picture at 96 DPI.
+inline constexpr int kItemIconSize = 48;
 
-// The file's shell icon drawn at 48 x 48 as a PNG; empty when the shell gives none (a path
-// that does not exist or cannot be reached). A path the shell refuses although the file is
-// there (one longer than MAX_PATH) gets the icon of its kind of file, asked by name alone.
-std::vector<std::uint8_t> ShellIconPng(const std::string& path);
+// `size` is the picture's width and height in pixels (1 to 256); the built-in icons stay 48.
+FileIcon IconForPath(const std::string& path, int size = kItemIconSize);
+
+// The file's shell icon drawn at size x size (default 48 x 48) as a PNG; empty when the shell
+// gives none (a path that does not exist or cannot be reached). A path the shell refuses
+// although the file is there (one longer than MAX_PATH) gets the icon of its kind of file,
+// asked by name alone. Above 48 pixels the icon comes from the shell's largest list
+// (SHIL_JUMBO), scaled down smoothly.
+std::vector<std::uint8_t> ShellIconPng(const std::string& path, int size = kItemIconSize);
 
 // The built-in icons (48 x 48 PNG).
 std::span<const std::uint8_t> DefaultProgramIcon();

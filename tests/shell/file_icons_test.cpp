@@ -429,6 +429,30 @@ TEST_F(FileIcons, IconSheet) {
   EXPECT_TRUE(SaveCanvasPng(*canvas, Widen(ProgramFolder() + "\\icon_sheet.png")));
 }
 
+TEST_F(FileIcons, LargerDisplaysGetLargerPictures) {
+  // On a display scaled up the panel asks for its pictures at the display's pixels: shell
+  // icons from the largest list scaled down, thumbnails at that size; 48 is the default.
+  ASSERT_TRUE(CopyFixture("icon_alpha_program.exe", In("scaled alpha.exe")));
+  ASSERT_TRUE(CopyFixture("quad.png", In("scaled.png")));
+  ASSERT_TRUE(CreateFolder(In("scaled folder")));
+  for (const std::string& path : {In("scaled alpha.exe"), In("scaled.png"), In("scaled folder")}) {
+    EXPECT_EQ(IconForPath(path, 48).bytes, IconForPath(path).bytes) << path;
+    for (int size : {60, 72, 96}) {
+      const UiImage image = LoadImageFromBytes(IconForPath(path, size).bytes);
+      ASSERT_TRUE(image) << path << " " << size;
+      EXPECT_EQ(ImageSize(image.get()), (UiSize{size, size})) << path << " " << size;
+    }
+  }
+  // The 32-bit icon keeps its art at 72: green above, blue below, the corner transparent.
+  const UiImage icon = LoadImageFromBytes(IconForPath(In("scaled alpha.exe"), 72).bytes);
+  ASSERT_TRUE(icon);
+  EXPECT_EQ(ImagePixel(icon.get(), 4, 4) >> 24, 0u);
+  EXPECT_TRUE(Near(ImagePixel(icon.get(), 36, 9), 0xFF00A000, 24));
+  EXPECT_TRUE(Near(ImagePixel(icon.get(), 36, 63), 0xFF0000FF, 24));
+  EXPECT_TRUE(ShellIconPng(In("scaled alpha.exe"), 0).empty());
+  EXPECT_TRUE(ShellIconPng(In("scaled alpha.exe"), 257).empty());
+}
+
 TEST_F(FileIcons, ThumbnailsAreSquashedToTheSizeAsked) {
   const Bytes png = ReadFixture("quad.png");
   for (const auto& [width, height] : {std::pair{20, 20}, {48, 48}, {64, 16}}) {

@@ -28,6 +28,14 @@
 namespace voru {
 namespace {
 
+// The items' pictures at the display's scale, as the panel makes them for dropped files.
+int IconPixels() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 96 && dpi <= 480 ? kItemIconSize * dpi / 96 : kItemIconSize;
+}
+
 constexpr std::string_view kJpegFormat = "{B96B3CAE-0728-11D3-9D7B-0000F81EF32E}";
 
 std::string KnownFolder(int csidl) {
@@ -108,7 +116,7 @@ IconBytes CategoryIcon(const std::string& from) {
     if (ReadWholeFile(AnchorPath("res\\Icon\\filemanager_hover.png"), &bytes))
       png.assign(bytes.begin(), bytes.end());
   } else {
-    png = IconForPath(from).bytes;
+    png = IconForPath(from, IconPixels()).bytes;
   }
   IconBytes small = PictureThumbnail(png, 20, 20);
   return small.empty() ? IconBytes(png.begin(), png.end()) : small;
@@ -176,7 +184,7 @@ int Run() {
     if (!list) return 1;
     for (const std::string& path : c.paths) {
       if (path.rfind("http", 0) != 0 && !FileExists(path)) continue;
-      FileIcon icon = IconForPath(path);
+      FileIcon icon = IconForPath(path, IconPixels());
       ItemRecord item;
       item.name = path.rfind("http", 0) == 0 ? "示例网站" : DisplayNameOfPath(path, true);
       item.icon = std::move(icon.bytes);

@@ -326,9 +326,7 @@ void CompositePage::ComposePopups(HDC picture, UiPoint origin) const {
     RECT r{};
     GetWindowRect(menu_.LevelWindow(level), &r);
     if (canvas && canvas->GetDC())
-      Blend(picture, r.left - origin.x, r.top - origin.y, canvas->Width(), canvas->Height(),
-            canvas->GetDC(), 0, 0, canvas->Width(), canvas->Height(), menu_.LevelAlpha(level),
-            true);
+      BlendCanvas(picture, r.left - origin.x, r.top - origin.y, *canvas, menu_.LevelAlpha(level));
   }
 }
 

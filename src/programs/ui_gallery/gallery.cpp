@@ -147,10 +147,14 @@ void Gallery::ScreenshotTick() {
 }
 
 bool Gallery::TakeScreenshot() {
+  // The window's own pixels, whatever its display scale; the popups at their pixels on top.
   const UiCanvas& window = host_.ComposeCanvas();
   UiCanvas shot;
-  if (!shot.Create(window.Width(), window.Height())) return false;
-  Blit(shot.GetDC(), 0, 0, window.Width(), window.Height(), window.GetDC(), 0, 0);
+  if (!shot.Create(window.PixelWidth(), window.PixelHeight())) return false;
+  if (window.Scale() == 1.0f)
+    Blit(shot.GetDC(), 0, 0, window.Width(), window.Height(), window.GetDC(), 0, 0);
+  else
+    BlendCanvas(shot.GetDC(), 0, 0, window);
   RECT frame{};
   GetWindowRect(hwnd_, &frame);
   Current().ComposePopups(shot.GetDC(), {frame.left, frame.top});

@@ -264,9 +264,7 @@ void TextPage::ComposePopups(HDC picture, UiPoint origin) const {
   const UiCanvas& list = openCombo_->DropdownCanvas();
   RECT r{};
   GetWindowRect(openCombo_->DropdownWindow(), &r);
-  if (list.GetDC())
-    Blend(picture, r.left - origin.x, r.top - origin.y, list.Width(), list.Height(), list.GetDC(),
-          0, 0, list.Width(), list.Height(), 255, true);
+  if (list.GetDC()) BlendCanvas(picture, r.left - origin.x, r.top - origin.y, list);
 }
 
 }  // namespace voru::gallery

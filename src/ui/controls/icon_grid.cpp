@@ -248,7 +248,8 @@ void UiIconGrid::PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& it
   if (highlightOver_) drawFrame();
   const UiRect room{x, y + iconSize_.height + 2, cw, ch - iconSize_.height};
   if (Gdiplus::GpImage* caption = CaptionPicture(item.caption))
-    DrawImageAt(graphics, caption, static_cast<float>(room.x), static_cast<float>(room.y));
+    DrawImageAtScale(graphics, caption, static_cast<float>(room.x), static_cast<float>(room.y),
+                     canvas_.Scale());
   else
     DrawText(graphics, item.caption, ToF(room), style_, Gdiplus::StringAlignmentCenter,
              Gdiplus::StringAlignmentCenter, false);
@@ -257,16 +258,20 @@ void UiIconGrid::PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& it
 Gdiplus::GpImage* UiIconGrid::CaptionPicture(const std::string& caption) {
   const UiSize room{cellSize_.width, cellSize_.height - iconSize_.height};
   if (!PositiveSize(room)) return nullptr;
-  if (captionStyle_ != style_ || captionSize_ != room ||
+  const float scale = canvas_.Scale();
+  if (captionStyle_ != style_ || captionSize_ != room || captionScale_ != scale ||
       captions_.size() >= 2 * layout_.positions.size() + 16) {
     captions_.clear();
     captionStyle_ = style_;
     captionSize_ = room;
+    captionScale_ = scale;
   }
   auto found = captions_.find(caption);
   if (found == captions_.end()) {
     const auto centre = Gdiplus::StringAlignmentCenter;
-    found = captions_.emplace(caption, RenderText(caption, room, style_, centre, centre)).first;
+    found =
+        captions_.emplace(caption, RenderText(caption, room, style_, centre, centre, false, scale))
+            .first;
   }
   return found->second.get();
 }
@@ -281,7 +286,7 @@ void UiIconGrid::DrawItems() {
     CanvasGraphics graphics(canvas_);
     SetClipRect(graphics.get(), ToF({1, 1, bounds_.width - 2, bounds_.height - 2}));
     UiCanvas prepared;
-    if (prepared.Create(cellSize_.width, cellSize_.height))
+    if (prepared.Create(cellSize_.width, cellSize_.height, canvas_.Scale()))
       DrawStripFrame(prepared.GetDC(), highlight_, highlightFrames_, 1, 0, 0, cellSize_.width,
                      cellSize_.height, 255, false);
     for (int i = layout_.firstVisible; i < layout_.endVisible; ++i) {

@@ -208,6 +208,7 @@ class UiIconGrid : public UiControl {
   std::unordered_map<std::string, UiImage> captions_;
   TextStyle captionStyle_;
   UiSize captionSize_;
+  float captionScale_ = 1.0f;
   std::unique_ptr<UiScrollBar> bar_;
   Gdiplus::GpImage* highlight_ = nullptr;
   StripTable highlightFrames_;

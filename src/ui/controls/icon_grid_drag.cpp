@@ -1,5 +1,6 @@
 // UiIconGrid: dragging an item to another place in the list.
 #include <algorithm>
+#include <cmath>
 
 #include "ui/controls/icon_grid.h"
 #include "ui/core/control_timers.h"
@@ -18,29 +19,35 @@ constexpr wchar_t kDragClass[] = L"Qsu_Icon";
 bool UiIconGrid::OpenDragWindow(UiPoint screen) {
   if (!RegisterPopupClass(kDragClass)) return false;
   const int cw = cellSize_.width, ch = cellSize_.height;
+  // The picture has the grid's display scale; the window, the screen's pixels.
+  const float scale = canvas_.Scale();
+  UiCanvas picture;
+  const bool drawn = picture.Create(cw, ch, scale);
+  const UiSize pixels = drawn ? picture.PixelSize() : UiSize{cw, ch};
   // Never activated (the host keeps its focus and hover through the drag), clicks pass through.
   HWND window = CreateWindowExW(
       WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_NOACTIVATE | WS_EX_TOPMOST | WS_EX_TOOLWINDOW,
-      kDragClass, L"", WS_POPUP, screen.x, screen.y, cw, ch, nullptr, nullptr,
+      kDragClass, L"", WS_POPUP, screen.x, screen.y, pixels.width, pixels.height, nullptr, nullptr,
       GetModuleHandleW(nullptr), nullptr);
   if (!window) return false;
   dragWindow_.reset(window);
-  UiCanvas picture;
-  if (!picture.Create(cw, ch)) return true;
+  if (!drawn) return true;
   {
     CanvasGraphics graphics(picture);
     const Item& item = items_[static_cast<size_t>(dragSource_ - 1)];
     const int frame = StripFrameCount(highlightFrames_) > 2 ? 3 : 1;
     PaintCell(picture.GetDC(), graphics.get(), item, 0, 0, frame, nullptr);
   }
-  PresentLayered(window, screen.x, screen.y, cw, ch, picture.GetDC());
+  PresentCanvas(window, screen.x, screen.y, picture);
   ShowWindow(window, SW_SHOWNOACTIVATE);
   return true;
 }
 
 void UiIconGrid::DragMove(int x, int y) {
   if (!allowDrag_ || !ValidIndex(dragSource_)) return;
-  POINT screen{hostOrigin_.x + x - dragOffset_.x, hostOrigin_.y + y - dragOffset_.y};
+  const float scale = canvas_.Scale();
+  POINT screen{static_cast<LONG>(std::lround((hostOrigin_.x + x - dragOffset_.x) * scale)),
+               static_cast<LONG>(std::lround((hostOrigin_.y + y - dragOffset_.y) * scale))};
   ClientToScreen(hostWindow_, &screen);
   if (!dragWindow_) {
     OpenDragWindow({screen.x, screen.y});

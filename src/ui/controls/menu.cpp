@@ -7,6 +7,7 @@
 #include "ui/core/popup_class.h"
 #include "ui/core/popup_placement.h"
 #include "ui/core/tooltip.h"
+#include "ui/core/window.h"
 #include "ui/draw/embedded_pictures.h"
 
 namespace voru {
@@ -270,9 +271,12 @@ bool UiMenu::Popup(int level, HWND owner, int x, int y) {
   Close();
   rootLevel_ = level;
   ownerWindow_ = owner;
+  // The menu takes its owner's display scale; its levels keep their units.
+  scale_ = UiWindow::ScaleOf(owner);
   const MenuLevel& l = Level(level);
   const UiPoint at{x, y};
-  const UiPoint place = PlacePopup(at, {l.width, l.Height(look_.margins)}, WorkAreaAt(at));
+  const UiPoint place =
+      PlacePopup(at, {Pixels(l.width), Pixels(l.Height(look_.margins))}, WorkAreaAt(at));
   return ShowLevel(level, owner, place.x, place.y);
 }
 
@@ -285,9 +289,10 @@ bool UiMenu::ShowLevel(int level, HWND owner, int x, int y) {
   }
   currentLevel_ = level;
   MenuLevel& l = Level(level);
-  HWND window =
-      CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kMenuClass, L"", WS_POPUP, x, y, l.width,
-                      l.Height(look_.margins), owner, nullptr, GetModuleHandleW(nullptr), nullptr);
+  l.scale = scale_;
+  HWND window = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOPMOST, kMenuClass, L"", WS_POPUP, x, y,
+                                Pixels(l.width), Pixels(l.Height(look_.margins)), owner, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
   if (!window) return false;
   // Bound to this menu before anything else reaches it; the class keeps the default procedure.
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -367,11 +372,14 @@ UiPoint UiMenu::SubmenuPosition(int level, int item) const {
   GetWindowRect(parent.window, &r);
   // Beside the parent with its first item level with this one; flipped, its right edge under
   // the parent's left shadow and its last item level with this one.
-  const UiPoint at{r.right - m.left, r.top + it->top};
-  const UiPoint flip{r.left + m.left, r.top + it->top + it->height + m.top + m.bottom + 4};
+  const UiPoint at{r.right - Pixels(m.left), r.top + Pixels(it->top)};
+  const UiPoint flip{r.left + Pixels(m.left),
+                     r.top + Pixels(it->top + it->height + m.top + m.bottom + 4)};
   const UiRect rect = parent.ItemRect(item, m);
-  const UiPoint itemCentre{r.left + rect.x + rect.width / 2, r.top + rect.y + rect.height / 2};
-  return PlacePopup(at, {child.width, child.Height(m)}, WorkAreaAt(itemCentre), flip);
+  const UiPoint itemCentre{r.left + Pixels(rect.x + rect.width / 2),
+                           r.top + Pixels(rect.y + rect.height / 2)};
+  return PlacePopup(at, {Pixels(child.width), Pixels(child.Height(m))}, WorkAreaAt(itemCentre),
+                    flip);
 }
 
 void UiMenu::DrawMenuItem(int level, int item, int state, bool present) {
@@ -488,10 +496,10 @@ bool UiMenu::OnLevelMessage(HWND window, UINT message, WPARAM wparam, LPARAM lpa
   if (!level) return false;
   switch (message) {
     case WM_MOUSEMOVE:
-      OnMouseMove(level, PointOf(lparam));
+      OnMouseMove(level, Units(PointOf(lparam)));
       return false;
     case WM_LBUTTONUP:
-      return OnButtonUp(level, PointOf(lparam));
+      return OnButtonUp(level, Units(PointOf(lparam)));
     case WM_KEYDOWN:
       return OnKeyDown(level, static_cast<int>(wparam));
     case WM_KILLFOCUS:

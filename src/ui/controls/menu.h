@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -179,6 +180,17 @@ class UiMenu {
   UiImage ownSkin_;  // a skin given to SetSkin; otherwise look_.skin is the built-in one
   bool started_ = false;
   HWND ownerWindow_ = nullptr;
+  // The owner's display scale while the menu is open: its windows have that many pixels per
+  // unit, and the pointer comes back in units.
+  float scale_ = 1.0f;
+  int Pixels(int units) const {
+    return scale_ == 1.0f ? units : static_cast<int>(std::lround(units * scale_));
+  }
+  UiPoint Units(UiPoint pixels) const {
+    if (scale_ == 1.0f) return pixels;
+    return {static_cast<int>(std::floor(pixels.x / scale_)),
+            static_cast<int>(std::floor(pixels.y / scale_))};
+  }
   int rootLevel_ = 0;
   int currentLevel_ = 0;
   int busy_ = 0;

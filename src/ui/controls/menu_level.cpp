@@ -121,7 +121,8 @@ bool MenuLevel::Paint(const MenuLook& look) {
   const int height = Height(look.margins);
   canvas.Free();
   backgroundCanvas.Free();
-  if (!canvas.Create(width, height) || !backgroundCanvas.Create(width, height)) return false;
+  if (!canvas.Create(width, height, scale) || !backgroundCanvas.Create(width, height, scale))
+    return false;
   DrawStripFrame(canvas.GetDC(), look.skin, look.frames, 1, 0, 0, width, height, 255, true);
   Blit(backgroundCanvas.GetDC(), 0, 0, width, height, canvas.GetDC(), 0, 0);
   for (int i = 1; i <= ItemCount(); ++i) {
@@ -186,8 +187,7 @@ bool MenuLevel::Present() const {
   if (!window || !canvas.GetDC()) return false;
   RECT r{};
   GetWindowRect(window, &r);
-  return PresentLayered(window, r.left, r.top, canvas.Width(), canvas.Height(), canvas.GetDC(), 0,
-                        0, fadeAlpha);
+  return PresentCanvas(window, r.left, r.top, canvas, fadeAlpha);
 }
 
 void MenuLevel::Forget() {

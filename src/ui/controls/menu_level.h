@@ -81,6 +81,7 @@ struct MenuLevel {
   int hotItem = 0;
   int openChild = 0;  // the level opened from this one
   int fadeAlpha = 0;
+  float scale = 1.0f;  // the display's, while shown: the canvases and the window have its pixels
 
   bool Shown() const { return window != nullptr; }
   int ItemCount() const { return static_cast<int>(items.size()); }

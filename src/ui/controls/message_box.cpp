@@ -101,7 +101,14 @@ struct BoxGeometry {
 // The size follows the text's length in bytes (GBK: two per Chinese character); a text that
 // does not fit the label once wrapped makes the box taller, up to the work area. The box is
 // centred over the owner area and then kept inside the work area of that area's monitor.
-BoxGeometry PlaceBox(std::string_view text, const TextStyle& style, const UiRect& ownerArea) {
+// At a display scale the owner and the work area are measured in units (their pixels divided
+// by the scale), the box is placed among them in units and its corner comes back in pixels; its
+// size stays in units until its host grows it.
+BoxGeometry PlaceBox(std::string_view text, const TextStyle& style, UiRect ownerArea, float scale) {
+  auto units = [scale](const UiRect& r) {
+    auto u = [scale](int v) { return static_cast<int>(std::lround(v / scale)); };
+    return UiRect{u(r.x), u(r.y), u(r.x + r.width) - u(r.x), u(r.y + r.height) - u(r.y)};
+  };
   int width = static_cast<int>(style.size * static_cast<double>(text.size()) / 2 + 110);
   double height = 180;
   if (width < 200) width = 200;
@@ -109,8 +116,12 @@ BoxGeometry PlaceBox(std::string_view text, const TextStyle& style, const UiRect
     width = 500;
     height = kWideHeight;
   }
-  const UiRect workArea =
+  UiRect workArea =
       WorkAreaAt({ownerArea.x + ownerArea.width / 2, ownerArea.y + ownerArea.height / 2});
+  if (scale != 1.0f) {
+    ownerArea = units(ownerArea);
+    workArea = units(workArea);
+  }
   const int labelHeight = static_cast<int>(height - 100);
   if (const auto measured = MeasureText(text, {0, 0, static_cast<float>(width - 90), 1e6f}, style);
       measured && measured->height > labelHeight) {
@@ -122,7 +133,9 @@ BoxGeometry PlaceBox(std::string_view text, const TextStyle& style, const UiRect
   const int y = static_cast<int>(ownerArea.y + (ownerArea.height - height) / 2.0);
   const UiSize size{width, static_cast<int>(height)};
   // Flipping around the far corner only pushes the box back inside.
-  const UiPoint at = PlacePopup({x, y}, size, workArea, {x + size.width, y + size.height});
+  UiPoint at = PlacePopup({x, y}, size, workArea, {x + size.width, y + size.height});
+  if (scale != 1.0f)
+    at = {static_cast<int>(std::lround(at.x * scale)), static_cast<int>(std::lround(at.y * scale))};
   return {{at.x, at.y, size.width, size.height}, height};
 }
 
@@ -165,7 +178,7 @@ int ShowMessageBox(HWND owner, std::string_view text, std::string_view caption, 
   const std::optional<Picture> symbol = SymbolOf(icon);
   if (symbol) MessageBeep(static_cast<UINT>(icon));
   const TextStyle& style = DefaultTextStyle();
-  const BoxGeometry geometry = PlaceBox(text, style, OwnerArea(owner));
+  const BoxGeometry geometry = PlaceBox(text, style, OwnerArea(owner), UiWindow::ScaleOf(owner));
   const int width = geometry.window.width;
   const double height = geometry.height;
 

@@ -320,7 +320,7 @@ void UiControl::FitCanvas() {
   // A control smaller than a pixel (a minimised form reports a negative client height) has no
   // canvas until its size allows one again.
   if (hasCanvas_ && bounds_.width >= 1 && bounds_.height >= 1)
-    canvas_.Create(bounds_.width, bounds_.height);
+    canvas_.Create(bounds_.width, bounds_.height, host_ ? host_->Scale() : 1.0f);
 }
 
 void UiControl::BindEvent(int event, UiEventHandler handler) {

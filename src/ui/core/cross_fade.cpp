@@ -78,7 +78,8 @@ std::size_t Find(const UiControl* control, int animationId) {
 
 std::optional<UiCanvas> SnapshotCanvas(UiControl* control, UiRect rect) {
   if (!control || !control->GetCanvasDC() || IsEmpty(rect)) return std::nullopt;
-  std::optional<UiCanvas> snapshot = NewMemoryBitmap(rect.width, rect.height);
+  std::optional<UiCanvas> snapshot =
+      NewMemoryBitmap(rect.width, rect.height, control->Canvas().Scale());
   if (snapshot)
     Blit(snapshot->GetDC(), 0, 0, rect.width, rect.height, control->GetCanvasDC(), rect.x, rect.y);
   return snapshot;

@@ -9,6 +9,7 @@
 #include "ui/core/popup_class.h"
 #include "ui/core/popup_placement.h"
 #include "ui/core/timer_ids.h"
+#include "ui/core/window.h"
 #include "ui/draw/embedded_pictures.h"
 #include "ui/draw/gdi.h"
 #include "ui/draw/nine_patch.h"
@@ -60,11 +61,13 @@ std::optional<TextLayout> LayoutText(std::string_view text, const TextStyle& sty
 }
 
 // The tooltip's background with the text inside its padding, on a canvas of the tooltip's size.
-bool DrawTooltipPicture(UiCanvas& canvas, std::string_view text, const TextStyle& style) {
+// At the host's display scale the canvas has that many pixels per unit.
+bool DrawTooltipPicture(UiCanvas& canvas, std::string_view text, const TextStyle& style,
+                        float scale) {
   const auto layout = LayoutText(text, style);
   if (!layout) return false;
   const UiSize size = TooltipSize(layout->size);
-  if (!canvas.Create(size.width, size.height)) return false;
+  if (!canvas.Create(size.width, size.height, scale)) return false;
   DrawNinePatchBytes(canvas.GetDC(), EmbeddedPictureBytes(Picture::kTooltip), 0, 0, size.width,
                      size.height);
   CanvasGraphics graphics(canvas);
@@ -84,9 +87,10 @@ UiPoint PlaceByPointer(UiSize size) {
 }
 
 bool MakeTooltipWindow(TooltipState& s) {
-  if (!DrawTooltipPicture(s.canvas, s.text, s.style) || !RegisterPopupClass(kTooltipClass))
+  if (!DrawTooltipPicture(s.canvas, s.text, s.style, UiWindow::ScaleOf(s.host)) ||
+      !RegisterPopupClass(kTooltipClass))
     return false;
-  const UiSize size = s.canvas.Size();
+  const UiSize size = s.canvas.PixelSize();
   const UiPoint at = PlaceByPointer(size);
   // Not visible until its first picture is in place (see TooltipTick).
   s.window = CreateWindowExW(WS_EX_LAYERED, kTooltipClass, L"", WS_POPUP, at.x, at.y, size.width,
@@ -147,9 +151,8 @@ void TooltipTick() {
     return;
   }
   s.alpha = std::min(s.alpha + kTooltipAlphaStep, 255);
-  const UiSize size = s.canvas.Size();
-  const UiPoint at = PlaceByPointer(size);
-  PresentLayered(s.window, at.x, at.y, size.width, size.height, s.canvas.GetDC(), 0, 0, s.alpha);
+  const UiPoint at = PlaceByPointer(s.canvas.PixelSize());
+  PresentCanvas(s.window, at.x, at.y, s.canvas, s.alpha);
   if (s.alpha == kTooltipAlphaStep) {
     // Shown without taking the activation: the host keeps its focus and its active control.
     ShowWindow(s.window, SW_SHOWNOACTIVATE);

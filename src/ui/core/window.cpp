@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include <cmath>
+
 #include "runtime/text.h"
 #include "ui/core/tooltip.h"
 #include "ui/draw/embedded_pictures.h"
@@ -37,7 +39,44 @@ UiSize CurrentMaxTrackSize() {
   return MaxTrackSize(screen, displayHeight, taskbar);
 }
 
+// Mouse messages whose lparam holds a point of the client area.
+bool CarriesClientPoint(UINT message) {
+  switch (message) {
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
+
+float UiWindow::ScaleOf(HWND window) {
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  UINT dpi = window && dpiForWindow ? dpiForWindow(window) : 0;
+  if (dpi == 0) {
+    HDC screen = GetDC(nullptr);
+    dpi = static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSX));
+    ReleaseDC(nullptr, screen);
+  }
+  return dpi >= 24 && dpi <= 960 ? static_cast<float>(dpi) / 96.0f : 1.0f;
+}
+
+int UiWindow::ToPixels(int units) const {
+  return scale_ == 1.0f ? units : static_cast<int>(std::lround(units * scale_));
+}
+
+int UiWindow::ToUnits(int pixels) const {
+  return scale_ == 1.0f ? pixels : static_cast<int>(std::lround(pixels / scale_));
+}
 
 UiWindow::UiWindow() : titleStyle_(DefaultTextStyle()) {}
 
@@ -79,10 +118,20 @@ bool UiWindow::Attach(HWND window, const UiAttachOptions& options) {
   glass_ = options.glass;
   alpha_ = std::clamp(options.alpha.value_or(frameMode_ != 0 ? 255 : -1), -1, 255);
   frameSkin_ = options.frameSkin ? options.frameSkin : EmbeddedPicture(Picture::kWindowFrame);
-  maxTrackSize_ = CurrentMaxTrackSize();
+  scale_ = ScaleOf(window);
+  if (scale_ != 1.0f) {
+    // The window was made in units: its outer size grows to the display's pixels.
+    RECT r{};
+    GetWindowRect(window, &r);
+    SetWindowPos(window, nullptr, 0, 0, ToPixels(r.right - r.left), ToPixels(r.bottom - r.top),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  const UiSize screen = CurrentMaxTrackSize();
+  maxTrackSize_ = {ToUnits(screen.width), ToUnits(screen.height)};
   windowDc_ = GetDC(window);
   const UiSize size = WindowSize();
-  sizeChanged_ = MAKELPARAM(size.width, size.height);
+  const UiSize pixels = PixelWindowSize();
+  sizeChanged_ = MAKELPARAM(pixels.width, pixels.height);
   ready_ = true;
 
   frameInsets_ = contentInsets_ = {};
@@ -97,7 +146,7 @@ bool UiWindow::Attach(HWND window, const UiAttachOptions& options) {
   }
   if (alpha_ >= 0) {
     SetWindowLongPtrW(window, GWL_EXSTYLE, GetWindowLongPtrW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
-    SetWindowRgn(window, CreateRectRgn(0, 0, size.width, size.height), TRUE);
+    SetWindowRgn(window, CreateRectRgn(0, 0, pixels.width, pixels.height), TRUE);
   }
   Rebuild(windowDc_);
   if (auto passOn = reinterpret_cast<WNDPROC>(GetPropW(window, kPassOnProperty))) {
@@ -132,6 +181,14 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     return old ? CallWindowProcW(old, window, message, wparam, lparam)
                : DefWindowProcW(window, message, wparam, lparam);
   };
+  // The pointer reaches the controls (and the form) in units.
+  if (scale_ != 1.0f && CarriesClientPoint(message)) {
+    const auto down = [this](int pixels) {
+      return static_cast<int>(std::floor(static_cast<float>(pixels) / scale_));
+    };
+    lparam = MAKELPARAM(static_cast<WORD>(down(static_cast<short>(LOWORD(lparam)))),
+                        static_cast<WORD>(down(static_cast<short>(HIWORD(lparam)))));
+  }
   switch (message) {
     case WM_NCCALCSIZE:
       if (wparam) return 0;
@@ -208,8 +265,9 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
     case WM_NCLBUTTONDOWN:
       if (wparam >= HTLEFT && wparam <= HTBOTTOMRIGHT && !backCanvas_.GetDC()) {
         // Live resizing then only recomposes over a background made for the whole screen.
-        RenderBackground(backCanvas_, backImage_, backColour_,
-                         {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)});
+        RenderBackground(
+            backCanvas_, backImage_, backColour_,
+            {ToUnits(GetSystemMetrics(SM_CXSCREEN)), ToUnits(GetSystemMetrics(SM_CYSCREEN))});
         backCanvasMode_ = BackgroundModeOf(backImage_);
         keepBackCanvas_ = true;
       }
@@ -271,6 +329,9 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         Compose({0, 0, size.width, size.height}, wparam == 1);
       }
       return 0;
+    case WM_DPICHANGED:
+      OnDpiChanged(wparam, reinterpret_cast<const RECT*>(lparam));
+      return 0;
     case WM_DESTROY:
       Detach();
       break;  // the form runtime still learns that its window is going away
@@ -278,6 +339,34 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
       break;
   }
   return passOn();
+}
+
+void UiWindow::OnDpiChanged(WPARAM wparam, const RECT* suggested) {
+  const float scale = LOWORD(wparam) >= 24 ? LOWORD(wparam) / 96.0f : 1.0f;
+  if (scale != scale_) {
+    scale_ = scale;
+    const UiSize screen = CurrentMaxTrackSize();
+    maxTrackSize_ = {ToUnits(screen.width), ToUnits(screen.height)};
+    // Every control keeps its units and gets a canvas of the new pixels, drawn afresh.
+    std::vector<UiControl*> nodes;
+    for (UiControl* c = list_.First(); c; c = c->NextNode()) nodes.push_back(c);
+    for (UiControl* c : nodes) {
+      if (!Links(c) || !c->hasCanvas_) continue;
+      c->FitCanvas();
+      if (c->IsRedrawEnabled()) c->SendEvent(kEventPaint, 0, 0);
+    }
+    backCanvas_.Free();
+    nextBackCanvas_.Free();
+    composeCanvas_.Free();
+  }
+  if (suggested) {
+    SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top,
+                 suggested->right - suggested->left, suggested->bottom - suggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (alpha_ >= 0) SetWindowRgn(hwnd_, nullptr, TRUE);
+  Refresh();
+  if (alpha_ == -1) InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void UiWindow::Detach() {
@@ -317,6 +406,7 @@ void UiWindow::Detach() {
   backMode_ = frameMode_ = 0;
   alpha_ = -1;
   dragAnywhere_ = glass_ = keepBackCanvas_ = ready_ = false;
+  scale_ = 1.0f;
   resizable_ = true;
   frameSkin_ = nullptr;
   frameInsets_ = contentInsets_ = {};

@@ -20,6 +20,13 @@
 //
 // A layered window's composes reach the screen through one present per turn of the message
 // loop (message 1031, posted to itself), not one per compose; PresentAll presents at once.
+//
+// Display scale: the host takes its window's scale once, when it attaches (GetDpiForWindow /
+// 96, the screen's LOGPIXELSX where that is missing), and again from WM_DPICHANGED. Controls,
+// sizes and the pointer stay in units of 96 DPI: the host grows the window's outer size by the
+// scale when it attaches, makes every canvas (its own and its controls') for the scale, turns
+// the pointer's pixels into units on the way in and takes the rectangle WM_DPICHANGED
+// suggests. At scale 1 nothing of this changes a pixel.
 #pragma once
 
 #include <windows.h>
@@ -138,6 +145,15 @@ class UiWindow {
   // --- the host found from its window; null for a window that is not a host ---
   static UiWindow* FromHwnd(HWND window);
 
+  // --- display scale ---
+  // The display scale of a window: its DPI / 96 (1 without a window).
+  static float ScaleOf(HWND window);
+  // Pixels per unit of this host; 1 while unattached.
+  float Scale() const { return scale_; }
+  // A length in units as pixels of this host, and back (both rounded).
+  int ToPixels(int units) const;
+  int ToUnits(int pixels) const;
+
   // --- state the controls, tests and benchmarks read ---
   const DisplayList& Controls() const { return list_; }
   UiPoint ContentOrigin() const;
@@ -204,7 +220,12 @@ class UiWindow {
   void ClickByKey(UiControl* control);
 
   // Painting (window_paint.cpp).
-  UiSize WindowSize() const;
+  UiSize WindowSize() const;  // in units
+  UiSize PixelWindowSize() const;
+  // A region in units as the pixels of this host (regions are always in pixels).
+  HRGN RoundRegion(int left, int top, int right, int bottom, int width, int height) const;
+  // The new scale from WM_DPICHANGED: every canvas made again, the suggested rectangle taken.
+  void OnDpiChanged(WPARAM wparam, const RECT* suggested);
   void RenderBackground(UiCanvas& out, Gdiplus::GpImage* image, Argb colour, UiSize target);
   int BackgroundModeOf(Gdiplus::GpImage* image) const { return image ? backMode_ : 1; }
   void RedrawBase(bool fading);
@@ -223,6 +244,7 @@ class UiWindow {
 
   DisplayList list_;
   HWND hwnd_ = nullptr;
+  float scale_ = 1.0f;
   Argb backColour_ = 0xFFFFFFFF;
   Gdiplus::GpImage* backImage_ = nullptr;
   int backMode_ = 0;

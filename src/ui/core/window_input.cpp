@@ -2,6 +2,7 @@
 // deactivation, the cursor, and the frame's resize zones and dragging.
 #include <windowsx.h>
 
+#include <cmath>
 #include <vector>
 
 #include "ui/core/tooltip.h"
@@ -204,6 +205,8 @@ LRESULT UiWindow::OnMouseWheel(HWND, WPARAM wparam, LPARAM lparam) {
   // The wheel message carries the pointer in screen coordinates.
   POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
   ScreenToClient(hwnd_, &p);
+  if (scale_ != 1.0f)
+    p = {static_cast<LONG>(std::floor(p.x / scale_)), static_cast<LONG>(std::floor(p.y / scale_))};
   UiControl* target = list_.HitTest({p.x, p.y});
   if (!target) target = focusControl_;
   return DispatchToControl(target, kEventMouseWheel, direction, lparam);

@@ -1,6 +1,8 @@
 // UiWindow: background rendering, Rebuild, Compose, presenting, alpha and background fades.
 #include <dwmapi.h>
 
+#include <cmath>
+
 #include "ui/core/window.h"
 #include "ui/draw/gdi.h"
 #include "ui/draw/graphics.h"
@@ -61,10 +63,20 @@ std::optional<COLORREF> AverageColour(Gdiplus::GpImage* image) {
 
 }  // namespace
 
-UiSize UiWindow::WindowSize() const {
+UiSize UiWindow::PixelWindowSize() const {
   RECT r{};
   if (!hwnd_ || !GetWindowRect(hwnd_, &r)) return {};
   return {r.right - r.left, r.bottom - r.top};
+}
+
+UiSize UiWindow::WindowSize() const {
+  const UiSize pixels = PixelWindowSize();
+  return {ToUnits(pixels.width), ToUnits(pixels.height)};
+}
+
+HRGN UiWindow::RoundRegion(int left, int top, int right, int bottom, int width, int height) const {
+  return CreateRoundRectRgn(ToPixels(left), ToPixels(top), ToPixels(right), ToPixels(bottom),
+                            ToPixels(width), ToPixels(height));
 }
 
 void UiWindow::RenderBackground(UiCanvas& out, Gdiplus::GpImage* image, Argb colour,
@@ -76,15 +88,15 @@ void UiWindow::RenderBackground(UiCanvas& out, Gdiplus::GpImage* image, Argb col
   }
   const UiSize picture = ImageSize(image);
   if ((frameMode_ == 0 && backMode_ == 1) || frameMode_ == 1) {
-    const UiSize capped{std::min(picture.width, GetSystemMetrics(SM_CXSCREEN)),
-                        std::min(picture.height, GetSystemMetrics(SM_CYSCREEN))};
-    if (!out.Create(capped.width, capped.height)) return;
+    const UiSize capped{std::min(picture.width, ToUnits(GetSystemMetrics(SM_CXSCREEN))),
+                        std::min(picture.height, ToUnits(GetSystemMetrics(SM_CYSCREEN)))};
+    if (!out.Create(capped.width, capped.height, scale_)) return;
     CanvasGraphics graphics(out);
     DrawImage(graphics.get(), image, 0, 0, static_cast<float>(capped.width),
               static_cast<float>(capped.height));
     return;
   }
-  if (!out.Create(target.width, target.height)) return;
+  if (!out.Create(target.width, target.height, scale_)) return;
   if (frameMode_ == 2) {
     DrawNinePatch(out.GetDC(), image, 0, 0, target.width, target.height);
     return;
@@ -115,7 +127,7 @@ void UiWindow::Rebuild(HDC paintDc) {
   }
   if (!composeCanvas_.GetDC()) {
     if (frameMode_ == 0 && alpha_ == -1) SetRoundRegion();
-    if (!composeCanvas_.Create(size.width, size.height)) return;
+    if (!composeCanvas_.CreateForPixels(PixelWindowSize(), scale_)) return;
     RedrawBase(false);
   }
   Present(paintDc, {0, 0, size.width, size.height});
@@ -143,7 +155,7 @@ void UiWindow::RedrawBase(bool fadeTick) {
   if (frameMode_ == 0 || frameMode_ == 2)
     DrawNinePatch(composeCanvas_.GetDC(), frameSkin_, 1, 1, size.width - 2, size.height - 2);
   baseCanvas_.Free();
-  if (baseCanvas_.Create(size.width, size.height))
+  if (baseCanvas_.CreateForPixels(composeCanvas_.PixelSize(), scale_))
     Blit(baseCanvas_.GetDC(), 0, 0, size.width, size.height, composeCanvas_.GetDC(), 0, 0);
   DrawControls(composeCanvas_);
 }
@@ -151,12 +163,12 @@ void UiWindow::RedrawBase(bool fadeTick) {
 void UiWindow::SetRoundRegion() {
   const UiSize size = WindowSize();
   const UiInsets& f = frameInsets_;
-  SetWindowRgn(hwnd_,
-               CreateRoundRectRgn(static_cast<int>(f.left), static_cast<int>(f.top),
-                                  size.width - static_cast<int>(f.right),
-                                  size.height - static_cast<int>(f.bottom),
-                                  static_cast<int>(f.cornerX) + 1, static_cast<int>(f.cornerY) + 1),
-               TRUE);
+  SetWindowRgn(
+      hwnd_,
+      RoundRegion(static_cast<int>(f.left), static_cast<int>(f.top),
+                  size.width - static_cast<int>(f.right), size.height - static_cast<int>(f.bottom),
+                  static_cast<int>(f.cornerX) + 1, static_cast<int>(f.cornerY) + 1),
+      TRUE);
 }
 
 void UiWindow::DrawBackground(UiCanvas& destination, const UiCanvas& source, int mode,
@@ -170,9 +182,9 @@ void UiWindow::DrawBackground(UiCanvas& destination, const UiCanvas& source, int
   const int top = static_cast<int>(f.top);
   HRGN clip = nullptr;
   if (alpha_ >= 0) {
-    clip = CreateRoundRectRgn(left, top, size.width - static_cast<int>(f.right),
-                              size.height - static_cast<int>(f.bottom),
-                              static_cast<int>(f.cornerX) + 1, static_cast<int>(f.cornerY) + 1);
+    clip = RoundRegion(left, top, size.width - static_cast<int>(f.right),
+                       size.height - static_cast<int>(f.bottom), static_cast<int>(f.cornerX) + 1,
+                       static_cast<int>(f.cornerY) + 1);
   }
   ScopedClip scope(destination.GetDC(), clip);
   const UiSize from = source.Size();
@@ -186,11 +198,11 @@ void UiWindow::DrawControls(UiCanvas& destination) {
   const UiSize size = destination.Size();
   const UiInsets& f = frameInsets_;
   ScopedClip scope(destination.GetDC(),
-                   CreateRoundRectRgn(static_cast<int>(f.left), static_cast<int>(f.top),
-                                      size.width - static_cast<int>(f.right) + 1,
-                                      size.height - static_cast<int>(f.bottom) + 1,
-                                      static_cast<int>(contentInsets_.cornerX * 2),
-                                      static_cast<int>(contentInsets_.cornerY * 2)));
+                   RoundRegion(static_cast<int>(f.left), static_cast<int>(f.top),
+                               size.width - static_cast<int>(f.right) + 1,
+                               size.height - static_cast<int>(f.bottom) + 1,
+                               static_cast<int>(contentInsets_.cornerX * 2),
+                               static_cast<int>(contentInsets_.cornerY * 2)));
   list_.ForEachShown([&](UiControl* c) {
     const UiRect& hb = c->HostBounds();
     if (IsEmpty(hb) || !c->GetCanvasDC()) return;
@@ -232,19 +244,43 @@ void UiWindow::SchedulePresent() {
 void UiWindow::Present(HDC dc, const UiRect& rect) {
   if (!composeCanvas_.GetDC() || IsIconic(hwnd_)) return;
   if (alpha_ == -1) {
-    if (dc)
+    if (!dc) return;
+    if (scale_ == 1.0f) {
       Blit(dc, rect.x, rect.y, rect.width, rect.height, composeCanvas_.GetDC(), rect.x, rect.y);
+      return;
+    }
+    // The window's DC is in pixels: the rectangle's pixels, copied one to one.
+    const int left = static_cast<int>(std::floor(rect.x * scale_));
+    const int top = static_cast<int>(std::floor(rect.y * scale_));
+    const int right = static_cast<int>(std::ceil((rect.x + rect.width) * scale_));
+    const int bottom = static_cast<int>(std::ceil((rect.y + rect.height) * scale_));
+    HDC compose = composeCanvas_.GetDC();
+    XFORM saved{};
+    GetWorldTransform(compose, &saved);
+    ModifyWorldTransform(compose, nullptr, MWT_IDENTITY);
+    Blit(dc, left, top, right - left, bottom - top, compose, left, top);
+    SetWorldTransform(compose, &saved);
     return;
   }
   RECT w{};
   GetWindowRect(hwnd_, &w);
   // Presenting a layered window also sizes it: a back buffer of another size would undo a
   // size change that is still on its way here.
-  if (composeCanvas_.Size() != UiSize{w.right - w.left, w.bottom - w.top}) return;
+  if (composeCanvas_.PixelSize() != UiSize{w.right - w.left, w.bottom - w.top}) return;
   presentDue_ = false;
   ++stats_.presents;
-  PresentLayered(hwnd_, w.left, w.top, composeCanvas_.Width(), composeCanvas_.Height(),
-                 composeCanvas_.GetDC(), 0, 0, 255);
+  if (scale_ == 1.0f) {
+    PresentLayered(hwnd_, w.left, w.top, composeCanvas_.Width(), composeCanvas_.Height(),
+                   composeCanvas_.GetDC(), 0, 0, 255);
+    return;
+  }
+  HDC compose = composeCanvas_.GetDC();
+  XFORM saved{};
+  GetWorldTransform(compose, &saved);
+  ModifyWorldTransform(compose, nullptr, MWT_IDENTITY);
+  PresentLayered(hwnd_, w.left, w.top, composeCanvas_.PixelWidth(), composeCanvas_.PixelHeight(),
+                 compose, 0, 0, 255);
+  SetWorldTransform(compose, &saved);
 }
 
 void UiWindow::PresentAll() {
@@ -361,7 +397,12 @@ void UiWindow::OnSize(WPARAM wparam, LPARAM lparam) {
   const bool minimised = wparam == SIZE_MINIMIZED;
   if (!minimised) composeCanvas_.Free();
   ready_ = false;
-  if (oldWindowProc_) CallWindowProcW(oldWindowProc_, hwnd_, WM_SIZE, wparam, lparam);
+  // The form learns its size in units, as it was made.
+  const LPARAM units =
+      scale_ == 1.0f ? lparam
+                     : MAKELPARAM(static_cast<WORD>(ToUnits(static_cast<short>(LOWORD(lparam)))),
+                                  static_cast<WORD>(ToUnits(static_cast<short>(HIWORD(lparam)))));
+  if (oldWindowProc_) CallWindowProcW(oldWindowProc_, hwnd_, WM_SIZE, wparam, units);
   // Minimised, the window has no size worth laying out for; the restore brings the real one.
   if (UiTitleBarBase* bar = TitleBar(); bar && !minimised) {
     // Maximising or restoring changes the look of the bar's buttons even at the same width.
@@ -395,8 +436,8 @@ void UiWindow::FillMinMaxInfo(MINMAXINFO& info) const {
     info.ptMaxSize = {work.right - work.left, work.bottom - work.top};
   }
   if (minTrackSize_.width && minTrackSize_.height) {
-    info.ptMinTrackSize = {minTrackSize_.width, minTrackSize_.height};
-    info.ptMaxTrackSize = {maxTrackSize_.width, maxTrackSize_.height};
+    info.ptMinTrackSize = {ToPixels(minTrackSize_.width), ToPixels(minTrackSize_.height)};
+    info.ptMaxTrackSize = {ToPixels(maxTrackSize_.width), ToPixels(maxTrackSize_.height)};
   }
   info.ptMaxSize.x = std::clamp(info.ptMaxSize.x, info.ptMinTrackSize.x,
                                 std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
@@ -414,10 +455,10 @@ void UiWindow::EnableGlass() {
   if (!blur) return;
   const UiSize size = WindowSize();
   const UiInsets& f = frameInsets_;
-  HRGN region = CreateRoundRectRgn(static_cast<int>(f.left), static_cast<int>(f.top),
-                                   size.width - static_cast<int>(f.right),
-                                   size.height - static_cast<int>(f.bottom),
-                                   static_cast<int>(f.cornerX), static_cast<int>(f.cornerY));
+  HRGN region =
+      RoundRegion(static_cast<int>(f.left), static_cast<int>(f.top),
+                  size.width - static_cast<int>(f.right), size.height - static_cast<int>(f.bottom),
+                  static_cast<int>(f.cornerX), static_cast<int>(f.cornerY));
   DWM_BLURBEHIND settings{};
   settings.dwFlags = DWM_BB_ENABLE | DWM_BB_BLURREGION | DWM_BB_TRANSITIONONMAXIMIZED;
   settings.fEnable = TRUE;

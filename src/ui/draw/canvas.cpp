@@ -1,5 +1,8 @@
 #include "ui/draw/canvas.h"
 
+#include "ui/draw/gdi.h"
+
+#include <cmath>
 #include <utility>
 
 namespace voru {
@@ -10,6 +13,8 @@ using namespace Gdiplus::DllExports;
 UiCanvas::UiCanvas(UiCanvas&& other) noexcept
     : dc_(std::exchange(other.dc_, nullptr)),
       size_(std::exchange(other.size_, {})),
+      pixels_(std::exchange(other.pixels_, {})),
+      scale_(std::exchange(other.scale_, 1.0f)),
       bitmap_(std::exchange(other.bitmap_, nullptr)),
       oldBitmap_(std::exchange(other.oldBitmap_, nullptr)),
       bits_(std::exchange(other.bits_, nullptr)) {}
@@ -19,6 +24,8 @@ UiCanvas& UiCanvas::operator=(UiCanvas&& other) noexcept {
     Free();
     dc_ = std::exchange(other.dc_, nullptr);
     size_ = std::exchange(other.size_, {});
+    pixels_ = std::exchange(other.pixels_, {});
+    scale_ = std::exchange(other.scale_, 1.0f);
     bitmap_ = std::exchange(other.bitmap_, nullptr);
     oldBitmap_ = std::exchange(other.oldBitmap_, nullptr);
     bits_ = std::exchange(other.bits_, nullptr);
@@ -27,7 +34,25 @@ UiCanvas& UiCanvas::operator=(UiCanvas&& other) noexcept {
 }
 
 bool UiCanvas::Create(int width, int height) {
-  if (dc_ || width <= 0 || height <= 0) return false;
+  return CreateDib({width, height}, {width, height}, 1.0f);
+}
+
+bool UiCanvas::Create(int width, int height, float scale) {
+  if (!(scale > 0.0f) || scale == 1.0f) return Create(width, height);
+  auto up = [scale](int n) { return static_cast<int>(std::ceil(n * scale - 0.01f)); };
+  return CreateDib({width, height}, {up(width), up(height)}, scale);
+}
+
+bool UiCanvas::CreateForPixels(UiSize pixels, float scale) {
+  if (!(scale > 0.0f) || scale == 1.0f) return Create(pixels.width, pixels.height);
+  auto down = [scale](int n) { return static_cast<int>(std::lround(n / scale)); };
+  return CreateDib({down(pixels.width), down(pixels.height)}, pixels, scale);
+}
+
+bool UiCanvas::CreateDib(UiSize size, UiSize pixels, float scale) {
+  if (dc_ || size.width <= 0 || size.height <= 0 || pixels.width <= 0 || pixels.height <= 0)
+    return false;
+  const int width = pixels.width, height = pixels.height;
   HDC screen = ::GetDC(nullptr);
   UniqueMemoryDc dc(CreateCompatibleDC(screen));
   ::ReleaseDC(nullptr, screen);
@@ -43,10 +68,18 @@ bool UiCanvas::Create(int width, int height) {
   HBITMAP bitmap = CreateDIBSection(dc.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (!bitmap || !bits) return false;
   oldBitmap_ = SelectObject(dc.get(), bitmap);
+  if (scale != 1.0f) {
+    // Every GDI call on the DC takes the canvas's units; clip regions stay in pixels.
+    SetGraphicsMode(dc.get(), GM_ADVANCED);
+    const XFORM transform{scale, 0, 0, scale, 0, 0};
+    SetWorldTransform(dc.get(), &transform);
+  }
   dc_ = dc.release();
   bitmap_ = bitmap;
   bits_ = bits;
-  size_ = {width, height};
+  size_ = size;
+  pixels_ = pixels;
+  scale_ = scale;
   return true;
 }
 
@@ -61,6 +94,8 @@ void UiCanvas::Free() {
   oldBitmap_ = nullptr;
   bits_ = nullptr;
   size_ = {};
+  pixels_ = {};
+  scale_ = 1.0f;
 }
 
 void UiCanvas::Clear(Argb argb) {
@@ -84,10 +119,10 @@ COLORREF UiCanvas::SetPixel(COLORREF colour, int x, int y) {
 }
 
 Argb UiCanvas::PixelAt(int x, int y) const {
-  if (!bits_ || x < 0 || y < 0 || x >= size_.width || y >= size_.height) return 0;
+  if (!bits_ || x < 0 || y < 0 || x >= pixels_.width || y >= pixels_.height) return 0;
   GdiFlush();
   const auto* pixels = static_cast<const std::uint32_t*>(bits_);
-  return pixels[static_cast<std::size_t>(size_.height - 1 - y) * size_.width + x];
+  return pixels[static_cast<std::size_t>(pixels_.height - 1 - y) * pixels_.width + x];
 }
 
 CanvasGraphics::CanvasGraphics(UiCanvas& canvas) {
@@ -95,26 +130,59 @@ CanvasGraphics::CanvasGraphics(UiCanvas& canvas) {
   GdiFlush();
   // The DIB is bottom-up: GDI+ sees it top-down by starting at the last row with a negative
   // stride.
-  const int stride = canvas.Width() * 4;
-  auto* top =
-      static_cast<BYTE*>(canvas.GetBits()) + static_cast<std::size_t>(canvas.Height() - 1) * stride;
+  const int stride = canvas.PixelWidth() * 4;
+  auto* top = static_cast<BYTE*>(canvas.GetBits()) +
+              static_cast<std::size_t>(canvas.PixelHeight() - 1) * stride;
   GpBitmap* bitmap = nullptr;
-  if (GdipCreateBitmapFromScan0(canvas.Width(), canvas.Height(), -stride, PixelFormat32bppPARGB,
-                                top, &bitmap) != Ok) {
+  if (GdipCreateBitmapFromScan0(canvas.PixelWidth(), canvas.PixelHeight(), -stride,
+                                PixelFormat32bppPARGB, top, &bitmap) != Ok) {
     return;
   }
   bitmap_.reset(bitmap);
   GpGraphics* graphics = nullptr;
   if (GdipGetImageGraphicsContext(bitmap, &graphics) == Ok) graphics_.reset(graphics);
+  if (graphics_ && canvas.Scale() != 1.0f)
+    GdipScaleWorldTransform(graphics_.get(), canvas.Scale(), canvas.Scale(), MatrixOrderPrepend);
 }
 
 CanvasGraphics::~CanvasGraphics() {
   if (graphics_) GdipFlush(graphics_.get(), FlushIntentionSync);
 }
 
-std::optional<UiCanvas> NewMemoryBitmap(int width, int height) {
+bool PresentCanvas(HWND window, int x, int y, const UiCanvas& canvas, int alpha) {
+  HDC dc = canvas.GetDC();
+  if (!dc) return false;
+  if (canvas.Scale() == 1.0f)
+    return PresentLayered(window, x, y, canvas.Width(), canvas.Height(), dc, 0, 0, alpha);
+  // The window takes the canvas's pixels one to one.
+  XFORM saved{};
+  GetWorldTransform(dc, &saved);
+  ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  const bool done =
+      PresentLayered(window, x, y, canvas.PixelWidth(), canvas.PixelHeight(), dc, 0, 0, alpha);
+  SetWorldTransform(dc, &saved);
+  return done;
+}
+
+bool BlendCanvas(HDC destination, int x, int y, const UiCanvas& canvas, int constantAlpha,
+                 bool useSourceAlpha) {
+  HDC dc = canvas.GetDC();
+  if (!dc) return false;
+  XFORM saved{};
+  const bool scaled = canvas.Scale() != 1.0f;
+  if (scaled) {
+    GetWorldTransform(dc, &saved);
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+  }
+  const int w = canvas.PixelWidth(), h = canvas.PixelHeight();
+  const bool done = Blend(destination, x, y, w, h, dc, 0, 0, w, h, constantAlpha, useSourceAlpha);
+  if (scaled) SetWorldTransform(dc, &saved);
+  return done;
+}
+
+std::optional<UiCanvas> NewMemoryBitmap(int width, int height, float scale) {
   UiCanvas bitmap;
-  if (!bitmap.Create(width, height)) return std::nullopt;
+  if (!bitmap.Create(width, height, scale)) return std::nullopt;
   return bitmap;
 }
 

@@ -35,6 +35,16 @@ void DeleteGraphics(UiGraphics& graphics) {
   graphics.reset();
 }
 
+float GraphicsScale(GpGraphics* graphics) {
+  if (!graphics) return 1.0f;
+  GpMatrix* matrix = nullptr;
+  if (GdipCreateMatrix(&matrix) != Ok) return 1.0f;
+  REAL m[6] = {1, 0, 0, 1, 0, 0};
+  if (GdipGetWorldTransform(graphics, matrix) == Ok) GdipGetMatrixElements(matrix, m);
+  GdipDeleteMatrix(matrix);
+  return m[0] > 0 ? m[0] : 1.0f;
+}
+
 bool SetTextRenderingHint(GpGraphics* graphics, TextRenderingHint hint) {
   return GdipSetTextRenderingHint(graphics, hint) == Ok;
 }

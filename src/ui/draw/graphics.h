@@ -18,6 +18,10 @@ UiGraphics GraphicsFromImage(Gdiplus::GpImage* image);
 // Deletes the graphics and clears the handle.
 void DeleteGraphics(UiGraphics& graphics);
 
+// The graphics' scale: pixels per unit of its world transform (1 for a plain one). A canvas
+// made for a display scale hands out graphics with that scale (canvas.h).
+float GraphicsScale(Gdiplus::GpGraphics* graphics);
+
 bool SetTextRenderingHint(Gdiplus::GpGraphics* graphics, Gdiplus::TextRenderingHint hint);
 bool SetSmoothingMode(Gdiplus::GpGraphics* graphics, Gdiplus::SmoothingMode mode);
 bool SetCompositingQuality(Gdiplus::GpGraphics* graphics, Gdiplus::CompositingQuality quality);

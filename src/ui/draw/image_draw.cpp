@@ -1,5 +1,7 @@
 #include "ui/draw/image_draw.h"
 
+#include <cmath>
+
 #include "ui/draw/image.h"
 
 namespace voru {
@@ -25,6 +27,22 @@ bool DrawImage(GpGraphics* graphics, GpImage* image, float x, float y, float wid
 
 bool DrawImageAt(GpGraphics* graphics, GpImage* image, float x, float y) {
   return graphics && image && GdipDrawImage(graphics, image, x, y) == Ok;
+}
+
+bool DrawImageAtScale(GpGraphics* graphics, GpImage* image, float x, float y, float scale) {
+  if (scale == 1.0f || !(scale > 0.0f)) return DrawImageAt(graphics, image, x, y);
+  if (!graphics || !image) return false;
+  const float w = static_cast<float>(ImageWidth(image));
+  const float h = static_cast<float>(ImageHeight(image));
+  GraphicsState state = 0;
+  GdipSaveGraphics(graphics, &state);
+  GdipSetInterpolationMode(graphics, InterpolationModeNearestNeighbor);
+  GdipSetPixelOffsetMode(graphics, PixelOffsetModeHalf);
+  const float px = std::round(x * scale) / scale;
+  const float py = std::round(y * scale) / scale;
+  const bool drawn = DrawImageRect(graphics, image, {px, py, w / scale, h / scale}, {0, 0, w, h});
+  GdipRestoreGraphics(graphics, state);
+  return drawn;
 }
 
 bool DrawImageFaded(GpGraphics* graphics, GpImage* image, float x, float y, float width,

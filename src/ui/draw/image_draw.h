@@ -17,6 +17,11 @@ bool DrawImageRect(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, UiRec
                    Gdiplus::GpImageAttributes* attributes = nullptr);
 // At (x, y) with the image's natural size.
 bool DrawImageAt(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, float x, float y);
+// A picture made at `scale` pixels per unit (a text or a cell drawn for a scaled display) at
+// (x, y), one picture pixel per display pixel: the corner goes to the nearest display pixel
+// and the pixels are copied, not resampled. At scale 1 the same as DrawImageAt.
+bool DrawImageAtScale(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, float x, float y,
+                      float scale);
 // The whole image into the rectangle, its alpha multiplied by alpha / 255.
 bool DrawImageFaded(Gdiplus::GpGraphics* graphics, Gdiplus::GpImage* image, float x, float y,
                     float width, float height, int alpha = 255);

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> EncodePng(Gdiplus::GpImage* image) {
 }
 
 bool SaveCanvasPng(const UiCanvas& canvas, const std::wstring& path) {
-  const int w = canvas.Width(), h = canvas.Height();
+  const int w = canvas.PixelWidth(), h = canvas.PixelHeight();
   if (w <= 0 || h <= 0 || !canvas.GetBits()) return false;
   GdiFlush();
   // The canvas rows run bottom-up; a negative stride reads them top-down.

@@ -1,5 +1,6 @@
 #include "ui/draw/text_draw.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
@@ -85,14 +86,20 @@ namespace {
 
 // The text and its glow in a picture of the rectangle's size; with an outline, the outline is
 // drawn first into `target` at `rect` (it lies under the picture, outside of it).
+// At a scale other than 1 the picture holds that many pixels per unit and its graphics draw
+// in units, so that the glyphs are drawn at the display's size.
 UiImage DrawTextPicture(GpGraphics* target, const std::wstring& wide, UiRectF rect,
                         const TextStyle& style, StringAlignment horizontal,
-                        StringAlignment vertical, bool singleLine) {
+                        StringAlignment vertical, bool singleLine, float scale) {
   const int pw = static_cast<int>(rect.width);
   const int ph = static_cast<int>(rect.height);
-  UiImage picture = NewBitmap(pw, ph);
+  const bool scaled = scale != 1.0f;
+  UiImage picture = scaled ? NewBitmap(static_cast<int>(std::ceil(pw * scale - 0.01f)),
+                                       static_cast<int>(std::ceil(ph * scale - 0.01f)))
+                           : NewBitmap(pw, ph);
   if (!picture) return {};
   UiGraphics pg = GraphicsFromImage(picture.get());
+  if (pg && scaled) GdipScaleWorldTransform(pg.get(), scale, scale, MatrixOrderPrepend);
   UiFont font = CreateFont(style.fontName, static_cast<float>(style.size), style.fontStyle);
   UiStringFormat format = MakeStringFormat(horizontal, vertical, singleLine);
   if (!pg || !font || !format) return {};
@@ -104,7 +111,10 @@ UiImage DrawTextPicture(GpGraphics* target, const std::wstring& wide, UiRectF re
     for (const auto& [dx, dy] : {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {-1.0f, -1.0f}}) {
       DrawString(pg.get(), wide, font.get(), format.get(), glow.get(), {dx, dy, w, h});
     }
-    BlurGlow(pg.get(), picture.get(), w, h, style.glowScale);
+    if (scaled) GdipResetWorldTransform(pg.get());
+    BlurGlow(pg.get(), picture.get(), scaled ? static_cast<float>(ImageWidth(picture.get())) : w,
+             scaled ? static_cast<float>(ImageHeight(picture.get())) : h, style.glowScale);
+    if (scaled) GdipScaleWorldTransform(pg.get(), scale, scale, MatrixOrderPrepend);
   } else if (style.effect == kTextOutline && target) {
     UiBrush outline = SolidBrush(style.outlineColour);
     for (const auto& [dx, dy] :
@@ -123,17 +133,19 @@ UiImage DrawTextPicture(GpGraphics* target, const std::wstring& wide, UiRectF re
 bool DrawText(GpGraphics* graphics, std::string_view text, UiRectF rect, const TextStyle& style,
               StringAlignment horizontal, StringAlignment vertical, bool singleLine) {
   if (!graphics) return false;
+  const float scale = GraphicsScale(graphics);
   UiImage picture =
-      DrawTextPicture(graphics, Widen(text), rect, style, horizontal, vertical, singleLine);
-  return picture && DrawImageAt(graphics, picture.get(), rect.x, rect.y);
+      DrawTextPicture(graphics, Widen(text), rect, style, horizontal, vertical, singleLine, scale);
+  return picture && DrawImageAtScale(graphics, picture.get(), rect.x, rect.y, scale);
 }
 
 UiImage RenderText(std::string_view text, UiSize size, const TextStyle& style,
-                   StringAlignment horizontal, StringAlignment vertical, bool singleLine) {
+                   StringAlignment horizontal, StringAlignment vertical, bool singleLine,
+                   float scale) {
   if (style.effect == kTextOutline) return {};
   return DrawTextPicture(nullptr, Widen(text),
                          {0, 0, static_cast<float>(size.width), static_cast<float>(size.height)},
-                         style, horizontal, vertical, singleLine);
+                         style, horizontal, vertical, singleLine, scale > 0.0f ? scale : 1.0f);
 }
 
 std::optional<UiRectF> MeasureText(GpGraphics* graphics, std::string_view text, UiRectF layout,

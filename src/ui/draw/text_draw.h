@@ -4,7 +4,9 @@
 // goes through one scratch picture of the text rectangle's size: the glow is the text drawn
 // three times, shrunk by the style's glow scale and blown up again (a cheap blur confined to
 // the rectangle); the outline is the text drawn four times, one pixel off each way, straight
-// into the target under the scratch picture. UI thread only.
+// into the target under the scratch picture. On graphics with a scale (a canvas made for a
+// display scale) the scratch picture has the display's pixels, so text stays sharp. UI thread
+// only.
 #pragma once
 
 #include <optional>
@@ -35,11 +37,12 @@ bool DrawText(Gdiplus::GpGraphics* graphics, std::string_view text, UiRectF rect
 // What DrawText draws into a rectangle of `size` at (0, 0), as a picture of that size to be
 // drawn later at the rectangle's corner (DrawImageAt) with the same result, as often as
 // wanted: for texts drawn again and again. Null for the outline effect, whose outline lies
-// outside the rectangle, and on failure.
+// outside the rectangle, and on failure. With a scale, the picture holds size * scale pixels
+// for a canvas of that scale (drawn with DrawImageAtScale).
 UiImage RenderText(std::string_view text, UiSize size, const TextStyle& style,
                    Gdiplus::StringAlignment horizontal = Gdiplus::StringAlignmentNear,
                    Gdiplus::StringAlignment vertical = Gdiplus::StringAlignmentNear,
-                   bool singleLine = false);
+                   bool singleLine = false, float scale = 1.0f);
 
 // The bounding rectangle of the text laid out in `layout`; none on failure.
 std::optional<UiRectF> MeasureText(

@@ -1,10 +1,12 @@
 #include "ui/text/combo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "ui/core/popup_class.h"
 #include "ui/core/popup_placement.h"
+#include "ui/core/window.h"
 #include "ui/draw/embedded_pictures.h"
 #include "ui/draw/gdi.h"
 #include "ui/draw/graphics.h"
@@ -300,18 +302,23 @@ void UiCombo::RepaintList() {
   const UiSize size{bounds_.width, ItemCount() * itemHeight_ + insets_.top + insets_.bottom};
   // Below the combo, or above it (its bottom edge on the combo's top) where the work area
   // ends; always inside the work area of the combo's monitor.
-  POINT corner{hostOrigin_.x, hostOrigin_.y};
+  // The list has the host's display scale: placed and sized in the screen's pixels, drawn in
+  // units.
+  const float scale = Host() ? Host()->Scale() : 1.0f;
+  auto px = [scale](int units) { return static_cast<int>(std::lround(units * scale)); };
+  POINT corner{px(hostOrigin_.x), px(hostOrigin_.y)};
   ClientToScreen(GetHostWindow(), &corner);
-  const UiRect box{corner.x, corner.y, bounds_.width, bounds_.height};
+  const UiRect box{corner.x, corner.y, px(bounds_.width), px(bounds_.height)};
+  const UiSize pixels{px(size.width), px(size.height)};
   const UiPoint place =
-      PlacePopup({box.x, Bottom(box)}, size,
+      PlacePopup({box.x, Bottom(box)}, pixels,
                  WorkAreaAt({box.x + box.width / 2, box.y + box.height / 2}), {Right(box), box.y});
-  SetWindowPos(dropdownWindow_, nullptr, place.x, place.y, size.width, size.height,
+  SetWindowPos(dropdownWindow_, nullptr, place.x, place.y, pixels.width, pixels.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   dropdownCanvas_.Free();
   listBackground_.Free();
-  if (!dropdownCanvas_.Create(size.width, size.height) ||
-      !listBackground_.Create(size.width, size.height))
+  if (!dropdownCanvas_.Create(size.width, size.height, scale) ||
+      !listBackground_.Create(size.width, size.height, scale))
     return;
   DrawStripFrame(listBackground_.GetDC(), listImage_, listStates_, 1, 0, 0, size.width, size.height,
                  255, true);
@@ -326,8 +333,7 @@ void UiCombo::PresentList() {
   if (!IsOpen() || !dropdownCanvas_.GetDC()) return;
   RECT r{};
   GetWindowRect(dropdownWindow_, &r);
-  PresentLayered(dropdownWindow_, r.left, r.top, dropdownCanvas_.Width(), dropdownCanvas_.Height(),
-                 dropdownCanvas_.GetDC(), 0, 0, 255);
+  PresentCanvas(dropdownWindow_, r.left, r.top, dropdownCanvas_);
 }
 
 void UiCombo::DrawItem(int index, int state, bool redrawBackground, bool present) {
@@ -402,7 +408,10 @@ LRESULT CALLBACK UiCombo::DropdownThunk(HWND window, UINT message, WPARAM wparam
 
 LRESULT UiCombo::DropdownProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   // Signed: a point left of or above the list (under capture) is negative.
-  const UiPoint point{static_cast<short>(LOWORD(lparam)), static_cast<short>(HIWORD(lparam))};
+  // The pointer in the list's units.
+  const float scale = dropdownCanvas_.GetDC() ? dropdownCanvas_.Scale() : 1.0f;
+  const UiPoint point{static_cast<int>(std::floor(static_cast<short>(LOWORD(lparam)) / scale)),
+                      static_cast<int>(std::floor(static_cast<short>(HIWORD(lparam)) / scale))};
   switch (message) {
     case WM_MOUSEMOVE:
       OnListPointer(point);

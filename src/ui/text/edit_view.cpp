@@ -219,9 +219,9 @@ void UiEdit::ToggleCaret() {
 void UiEdit::SaveCaretBackground() {
   if (!canvas_.GetDC()) return;
   const int h = RowHeight() + 2;
-  if (caretBackground_.Height() != h) {
+  if (caretBackground_.Height() != h || caretBackground_.Scale() != canvas_.Scale()) {
     caretBackground_.Free();
-    caretBackground_.Create(1, h);
+    caretBackground_.Create(1, h, canvas_.Scale());
   }
   Blit(caretBackground_.GetDC(), 0, 0, 1, h, canvas_.GetDC(), caretPoint_.x, caretPoint_.y - 1);
 }
@@ -233,6 +233,19 @@ void UiEdit::RestoreCaretBackground() {
 }
 
 void UiEdit::DrawCaretLine() {
+  if (canvas_.Scale() != 1.0f) {
+    // A canvas for a display scale: the caret is one unit wide, drawn in the canvas's units.
+    const UiRect area = TextArea();
+    const int top = std::max(caretPoint_.y, area.y);
+    const int bottom = std::min(caretPoint_.y + RowHeight(), Bottom(area));
+    CanvasGraphics graphics(canvas_);
+    if (!graphics || bottom <= top) return;
+    UiBrush brush = SolidBrush(kCaretColour);
+    FillRectangle(graphics.get(), brush.get(),
+                  {static_cast<float>(caretPoint_.x), static_cast<float>(top), 1.0f,
+                   static_cast<float>(bottom - top)});
+    return;
+  }
   auto* bits = static_cast<std::uint32_t*>(canvas_.GetBits());
   if (!bits) return;
   GdiFlush();
@@ -313,11 +326,12 @@ void UiEdit::RepaintAfterEdit(int row, int oldRows, int oldTop, int oldColumns, 
 void UiEdit::RenderFrame() {
   const int look = std::clamp(frameLook_, 1, std::max(StripFrameCount(frameStates_), 1));
   if (frameCanvas_.GetDC() && frameCanvasLook_ == look &&
-      frameCanvas_.Size() == UiSize{bounds_.width, bounds_.height})
+      frameCanvas_.Size() == UiSize{bounds_.width, bounds_.height} &&
+      frameCanvas_.Scale() == canvas_.Scale())
     return;
   frameCanvas_.Free();
   frameCanvasLook_ = look;
-  if (!frameCanvas_.Create(bounds_.width, bounds_.height)) return;
+  if (!frameCanvas_.Create(bounds_.width, bounds_.height, canvas_.Scale())) return;
   DrawStripFrame(frameCanvas_.GetDC(), frameImage_, frameStates_, look, 0, 0, bounds_.width,
                  bounds_.height, 255, true);
   GdiFlush();
@@ -367,9 +381,10 @@ void UiEdit::PaintClip(UiRect clip, bool present) {
 
 void UiEdit::DrawText(const UiRect& band) {
   const UiRect area = TextArea();
-  if (textCanvas_.Size() != UiSize{area.width, area.height}) {
+  if (textCanvas_.Size() != UiSize{area.width, area.height} ||
+      textCanvas_.Scale() != canvas_.Scale()) {
     textCanvas_.Free();
-    if (!textCanvas_.Create(area.width, area.height)) return;
+    if (!textCanvas_.Create(area.width, area.height, canvas_.Scale())) return;
   }
   // Everything in area coordinates, under the band's clip: the same steps for every band.
   const UiRect clip{band.x - area.x, band.y - area.y, band.width, band.height};
