@@ -117,7 +117,7 @@ void SaveMainWindow() {
   if (p.saved) return;
   p.saved = true;
   const HWND hwnd = MainForm().Hwnd();
-  UnregisterDropTarget(hwnd);
+  UnregisterDropTarget(MainForm());
   RECT restored;
   if (RestoredWindowRect(hwnd, &restored)) config::SaveWindowLocation(restored);
   config::SetSelectedCategory(p.strip.IsCreated() ? p.strip.Selected() : CurrentCategory.load());
@@ -197,7 +197,7 @@ void CreateMainWindow(Form& form) {
   MarkStage("grid");
   // 9: the menus' commands are bound as they are made.
   // 10: dropped files.
-  RegisterDropTarget(hwnd, &AddDroppedFiles);
+  RegisterDropTarget(form, &AddDroppedFiles);
   // 11: the silent update check follows the first full paint.
   // 12: the boss key.
   if (config::BossKeyEnabled()) SetBossKey(true);
