@@ -1,11 +1,13 @@
-// Sha256: a SHA-256 computation fed in pieces, through the system's BCrypt provider.
+// Sha256: a SHA-256 computation fed in pieces.
 //
-// Add the bytes in any number of pieces, then take the digest once with Hex. A provider that
-// cannot be opened, or a failed step, gives an empty Hex; the object is used by one thread at a
-// time.
+// Add the bytes in any number of pieces, then take the digest once with Hex. Where the
+// processor has the SHA extensions the blocks go through them (Sha256Blocks), otherwise, or
+// when asked for, through the system's BCrypt provider. A provider that cannot be opened, or a
+// failed step, gives an empty Hex; the object is used by one thread at a time.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "runtime/handles.h"
@@ -14,7 +16,8 @@ namespace voru {
 
 class Sha256 {
  public:
-  Sha256();
+  enum class Engine { kFastest, kSystem };
+  explicit Sha256(Engine engine = Engine::kFastest);
   Sha256(const Sha256&) = delete;
   Sha256& operator=(const Sha256&) = delete;
 
@@ -38,6 +41,12 @@ class Sha256 {
   UniqueResource<AlgorithmTraits> algorithm_;
   UniqueResource<HashTraits> hash_;
   bool failed_ = false;
+  // The processor's own path: the state, the bytes of a block not yet full, the length.
+  bool own_ = false;
+  std::uint32_t state_[8] = {};
+  unsigned char pending_[64] = {};
+  size_t pendingSize_ = 0;
+  std::uint64_t length_ = 0;
 };
 
 }  // namespace voru

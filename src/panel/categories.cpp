@@ -120,7 +120,14 @@ void FillCategoryStrip() {
   {
     StoreHandle header = StoreHandle::Open(kHeaderStore);
     count = header.Count();  // 0 when the store is missing or damaged
+    // Drawn once when all are in, not once per entry.
+    const bool drawing = strip.IsRedrawEnabled();
+    if (drawing) strip.SuspendRedraw();
     for (int c = 1; c <= count; ++c) strip.InsertItem(0, header.CategoryIcon(c), header.Title(c));
+    if (drawing) {
+      strip.ResumeRedraw();
+      if (count > 0) strip.Redraw();
+    }
   }
   MarkStage("strip filled");
   const int stored = config::SelectedCategory();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +33,46 @@ TEST(Sha256, PiecesGiveTheDigestOfTheWholeAndAFinishedHashTakesNoMore) {
   for (size_t at = 0; at < data.size(); at += 65536)
     ASSERT_TRUE(pieces.Add(data.data() + at, 65536));
   EXPECT_EQ(pieces.Hex(), Sha256OfText(data));
+}
+
+// Both engines give the digests of the standard, for every length around the block and
+// padding edges and for pieces of any size; the fastest one is the processor's where it can be.
+TEST(Sha256, BothEnginesGiveTheSameDigestsForEveryLengthAndPiecing) {
+  struct Known {
+    std::string text;
+    const char* hex;
+  };
+  const Known known[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const Known& k : known)
+    for (Sha256::Engine engine : {Sha256::Engine::kFastest, Sha256::Engine::kSystem}) {
+      Sha256 hash(engine);
+      ASSERT_TRUE(hash.Add(k.text.data(), k.text.size()));
+      EXPECT_EQ(hash.Hex(), k.hex) << k.text.size() << " bytes";
+    }
+  const std::string data = Bytes(5000);
+  for (size_t length = 0; length <= 300; ++length) {
+    Sha256 system(Sha256::Engine::kSystem), whole, pieces;
+    ASSERT_TRUE(system.Add(data.data(), length));
+    ASSERT_TRUE(whole.Add(data.data(), length));
+    // Pieces of 1, 2, 3, ... bytes cross the block edges at every place.
+    for (size_t at = 0, piece = 1; at < length; at += piece, ++piece)
+      ASSERT_TRUE(pieces.Add(data.data() + at, std::min(piece, length - at)));
+    const std::string expected = system.Hex();
+    ASSERT_EQ(expected.size(), 64u);
+    EXPECT_EQ(whole.Hex(), expected) << length << " bytes";
+    EXPECT_EQ(pieces.Hex(), expected) << length << " bytes in pieces";
+  }
+  Sha256 large, largeSystem(Sha256::Engine::kSystem);
+  ASSERT_TRUE(large.Add(data.data(), data.size()));
+  ASSERT_TRUE(largeSystem.Add(data.data(), data.size()));
+  EXPECT_EQ(large.Hex(), largeSystem.Hex());
 }
 
 TEST(ArrivingHash, TheDigestCountsOnlyWhenTheBlocksCoveredTheWholeFile) {
