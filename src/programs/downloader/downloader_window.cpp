@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
@@ -166,12 +167,24 @@ void DownloaderWindow::StartTransfer(std::uint64_t offset) {
   request.url = order_.url;
   request.path = target_;
   request.resumeOffset = offset;
-  request.progress = [this, attempt, posted](const DownloadProgress& p) {
+  // The newest figures, shown at the UI thread's own pace: at most one update waits in the
+  // queue, and it shows whatever is newest when its turn comes, so a fast transfer never leaves
+  // a backlog of stale updates in front of its end.
+  struct Latest {
+    std::atomic<std::uint64_t> received{0}, total{0};
+    std::atomic<bool> queued{false};
+  };
+  auto latest = std::make_shared<Latest>();
+  request.progress = [this, attempt, posted, latest](const DownloadProgress& p) {
     const int percent = WholePercent(p.received, p.total).value_or(0);
     if (percent == posted->first && p.received < posted->second + kProgressStep) return;
     *posted = {percent, p.received};
-    Post(attempt, [received = p.received, total = p.total](DownloaderWindow& w) {
-      w.ShowProgress(received, total);
+    latest->total = p.total;
+    latest->received = p.received;
+    if (latest->queued.exchange(true)) return;  // the update waiting will show these
+    Post(attempt, [latest](DownloaderWindow& w) {
+      latest->queued = false;
+      w.ShowProgress(latest->received, latest->total);
     });
   };
   const std::string path = target_, sha256 = order_.sha256;
