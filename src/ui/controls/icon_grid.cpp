@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "runtime/text.h"
 #include "ui/controls/button.h"
@@ -268,13 +269,21 @@ UiIconGridPrepared PrepareIconGridCells(const UiIconGridLook& look,
   UiIconGridPrepared prepared;
   prepared.look = look;
   count = std::min(count, items.size());
-  prepared.pictures.reserve(count);
-  if (look.keepsCaptions) prepared.captions.reserve(count);
-  for (size_t k = 0; k < count; ++k) {
-    prepared.pictures.push_back(items[k].picture.empty() ? UiImage()
-                                                         : LoadImageFromBytes(items[k].picture));
-    if (look.keepsCaptions) prepared.captions.push_back(DrawCaption(look, items[k].caption));
-  }
+  prepared.pictures.resize(count);
+  if (look.keepsCaptions) prepared.captions.resize(count);
+  auto drawCaptions = [&] {
+    for (size_t k = 0; k < prepared.captions.size(); ++k)
+      prepared.captions[k] = DrawCaption(look, items[k].caption);
+  };
+  // The captions on a second thread while this one decodes: each half costs about as much.
+  std::thread captions;
+  if (count > 1 && look.keepsCaptions) captions = std::thread(drawCaptions);
+  for (size_t k = 0; k < count; ++k)
+    if (!items[k].picture.empty()) prepared.pictures[k] = LoadImageFromBytes(items[k].picture);
+  if (captions.joinable())
+    captions.join();
+  else
+    drawCaptions();
   return prepared;
 }
 

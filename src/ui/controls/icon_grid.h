@@ -83,7 +83,8 @@ struct UiIconGridPrepared {
 
 // Decodes the pictures and draws the captions of the first `count` items the way a grid of
 // this look draws them; on any thread (a loader's worker), so that showing a batch costs the
-// UI thread only the drawing of what was made.
+// UI thread only the drawing of what was made. The captions are drawn on a second thread of
+// its own meanwhile.
 UiIconGridPrepared PrepareIconGridCells(const UiIconGridLook& look,
                                         std::span<const UiIconGridItem> items, size_t count);
 
