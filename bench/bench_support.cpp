@@ -3,6 +3,9 @@
 #include <psapi.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 #include "data/item_store.h"
 #include "ui/draw/draw.h"
@@ -15,6 +18,27 @@ double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   const size_t mid = values.size() / 2;
   return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+void Stages::Add(const std::string& log) {
+  std::istringstream lines(log);
+  std::map<std::string, bool> seen;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string::npos) continue;
+    const std::string name = line.substr(0, tab);
+    if (seen[name]) continue;
+    seen[name] = true;
+    if (!times.count(name)) order.push_back(name);
+    times[name].push_back(std::atof(line.c_str() + tab + 1));
+  }
+}
+
+void Stages::Print() const {
+  for (const std::string& name : order) {
+    const std::vector<double>& t = times.at(name);
+    std::printf("  %-34s %8.1f (%zu runs)\n", name.c_str(), Median(t), t.size());
+  }
 }
 
 bool PumpUntil(const std::function<bool()>& done, double boundSeconds) {

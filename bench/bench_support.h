@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,18 @@
 namespace voru::bench {
 
 double Median(std::vector<double> values);
+
+// The stages of a program's runs, from the logs its MarkStage calls write (VORU_STAGE_LOG): per
+// stage, its times over the runs, and the stages in the order of the first run.
+struct Stages {
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<double>> times;
+
+  // Adds one run's log (lines "name<TAB>ms"); a stage marked twice counts at its first mark.
+  void Add(const std::string& log);
+  // One line per stage: its median and the number of runs that reached it.
+  void Print() const;
+};
 
 // Handles this thread's messages until `done` holds; false when `boundSeconds` ran out first.
 bool PumpUntil(const std::function<bool()>& done, double boundSeconds);

@@ -16,8 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -59,28 +57,6 @@ bool WriteData(const std::string& folder) {
 struct Figures {
   double seconds = -1;
   double megabytes = -1;
-};
-
-// The stages of voru.exe's starts: per stage, its times over the runs, and the stages in the
-// order of the first run.
-struct Stages {
-  std::vector<std::string> order;
-  std::map<std::string, std::vector<double>> times;
-
-  // Adds one run's log (lines "name<TAB>ms"); a stage marked twice counts at its first mark.
-  void Add(const std::string& log) {
-    std::istringstream lines(log);
-    std::map<std::string, bool> seen;
-    for (std::string line; std::getline(lines, line);) {
-      const size_t tab = line.find('\t');
-      if (tab == std::string::npos) continue;
-      const std::string name = line.substr(0, tab);
-      if (seen[name]) continue;
-      seen[name] = true;
-      if (!times.count(name)) order.push_back(name);
-      times[name].push_back(std::atof(line.c_str() + tab + 1));
-    }
-  }
 };
 
 // One start: to the ready event, the memory then, and the end. With `stages`, the start's
@@ -161,9 +137,7 @@ int main() {
   std::printf("  layered_baseline.exe               %8.1f ms\n", base * 1e3);
   std::printf("  voru / baseline = %.3f (target <= 1.2)\n", panel / base);
   std::printf("voru.exe's stages, median ms from the process's creation\n");
-  for (const std::string& name : stages.order)
-    std::printf("  %-34s %8.1f (%zu runs)\n", name.c_str(), Median(stages.times[name]),
-                stages.times[name].size());
+  stages.Print();
   const double full = Median(fullMemory), empty = Median(emptyMemory);
   std::printf("private bytes, median of %d runs each\n", kMemoryRuns);
   std::printf("  voru.exe showing 1,000 items       %8.1f MB\n", full);

@@ -31,6 +31,7 @@
 #include "runtime/files.h"
 #include "runtime/handles.h"
 #include "runtime/system.h"
+#include "runtime/text.h"
 #include "runtime/ui_queue.h"
 #include "test_server.h"
 #include "ui/controls/controls_startup.h"
@@ -106,17 +107,34 @@ double SelectWebCategory() {
 }
 
 // download.exe started as the organizer starts it, until the process ends (code 0: it ran the
-// file it fetched).
-double RunDownloader(const std::string& address) {
+// file it fetched). The stages it marks on the way are added to `stages`, with the time from
+// the start of the process (this program's CreateProcess) to its creation.
+double RunDownloader(const std::string& address, bench::Stages& stages) {
+  const std::string log = AnchorPath("temp\\web_bench\\download_stages.log");
+  DeleteFileW(Widen(log).c_str());
+  SetEnvironmentVariableW(L"VORU_STAGE_LOG", Widen(log).c_str());
   const double start = Now();
   const StartedProcess run =
       StartProcess(ProgramFolder() + "\\download.exe", QuoteArgument(address) + " bench");
+  SetEnvironmentVariableW(L"VORU_STAGE_LOG", nullptr);
   if (!run || WaitForSingleObject(run.process.get(), static_cast<DWORD>(kBoundSeconds * 1000)) !=
                   WAIT_OBJECT_0)
     return -1;
   const double took = Now() - start;
   DWORD code = 1;
   GetExitCodeProcess(run.process.get(), &code);
+  FILETIME created, exited, kernel, user;
+  std::string text;
+  if (code == 0 && ReadWholeFile(log, &text)) {
+    if (GetProcessTimes(run.process.get(), &created, &exited, &kernel, &user)) {
+      const auto value = [](const FILETIME& t) {
+        return static_cast<double>((std::uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime);
+      };
+      // The creation against the wall clock of this program: Now() is the system time too.
+      text += "process ended\t" + std::to_string((value(exited) - value(created)) / 1e4) + "\n";
+    }
+    stages.Add(text);
+  }
   return code == 0 ? took : -1;
 }
 
@@ -163,13 +181,14 @@ int main() {
   const std::string alone = "temp\\web_bench\\alone.exe";
   CreateFolder(AnchorPath("temp\\web_bench"));
   std::vector<double> ours, fetch;
+  bench::Stages stages;
   for (int turn = 0; turn < kTurns; ++turn) {
     DeleteFolder(AnchorPath("temp\\downloads"));
     double start = Now();
     if (DownloadAndWait(server.Url("/big/setup.exe"), alone) != kDownloadDone)
       return Fail("StartDownload alone");
     fetch.push_back(Now() - start);
-    const double o = RunDownloader(address);
+    const double o = RunDownloader(address, stages);
     if (o < 0) return Fail("download.exe to fetch, run and end with code 0");
     ours.push_back(o);
   }
@@ -184,5 +203,7 @@ int main() {
   std::printf("  download.exe to its end %8.1f ms\n", Median(ours) * 1e3);
   std::printf("  StartDownload alone     %8.1f ms\n", Median(fetch) * 1e3);
   std::printf("  download.exe / fetch = %.2f (target <= 1.1)\n", Median(ours) / Median(fetch));
+  std::printf("download.exe's stages, median ms from the process's creation\n");
+  stages.Print();
   return 0;
 }

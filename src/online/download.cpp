@@ -152,6 +152,7 @@ class Transfer {
       DWORD written = 0;
       if (!WriteFile(file.get(), block, read, &written, nullptr) || written != read)
         return kDownloadLocalFile;
+      if (request_.received) request_.received(progress.received, block, read);
       progress.received += read;
       progress.receivedNow += read;
       const ULONGLONG elapsed = GetTickCount64() - start;

@@ -11,9 +11,9 @@
 // keeps its ".part" for a later resume. Without a Content-Length a normal close means
 // complete.
 //
-// The routines run on the worker: progress after each block, completion exactly once with the
-// result code, after the rename. The job belongs to the worker; the handle only shares it to
-// cancel. Cancel may be called from any thread, also after the end.
+// The routines run on the worker: received and progress after each block, completion exactly
+// once with the result code, after the rename. The job belongs to the worker; the handle only
+// shares it to cancel. Cancel may be called from any thread, also after the end.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,9 @@ struct DownloadRequest {
   uint64_t maxBytes = kDefaultDownloadLimit;
   std::function<void(const DownloadProgress&)> progress;  // may be empty
   std::function<void(int result)> completion;             // may be empty
+  // Each block right after it was written, with its place in the file (a resumed transfer's
+  // first block is at the resume offset; a restart begins at 0 again); may be empty.
+  std::function<void(uint64_t offset, const char* bytes, size_t size)> received;
 };
 
 struct DownloadJob;

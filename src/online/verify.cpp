@@ -1,7 +1,6 @@
 #include "online/verify.h"
 
 #include <windows.h>
-#include <bcrypt.h>
 #include <softpub.h>
 #include <wincrypt.h>
 #include <wintrust.h>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "base/gbk.h"
+#include "online/sha256.h"
 #include "runtime/files.h"
 #include "runtime/handles.h"
 #include "runtime/text.h"
@@ -17,17 +17,6 @@ namespace voru {
 namespace {
 
 constexpr DWORD kHashBlock = 1 << 20;
-
-struct AlgorithmTraits {
-  using Value = BCRYPT_ALG_HANDLE;
-  static Value Empty() { return nullptr; }
-  static void Free(Value v) { BCryptCloseAlgorithmProvider(v, 0); }
-};
-struct HashTraits {
-  using Value = BCRYPT_HASH_HANDLE;
-  static Value Empty() { return nullptr; }
-  static void Free(Value v) { BCryptDestroyHash(v); }
-};
 
 bool WidePath(std::string_view path, std::wstring& wide) {
   return base::GbkPathToWide(AnchorPath(path), wide);
@@ -98,43 +87,6 @@ std::wstring SignerName(HANDLE stateData) {
 
 }  // namespace
 
-namespace {
-
-// A SHA-256 computation fed in pieces.
-class Sha256 {
- public:
-  Sha256() {
-    BCRYPT_ALG_HANDLE opened = nullptr;
-    if (BCryptOpenAlgorithmProvider(&opened, BCRYPT_SHA256_ALGORITHM, nullptr, 0) != 0) return;
-    algorithm_.reset(opened);
-    BCRYPT_HASH_HANDLE created = nullptr;
-    if (BCryptCreateHash(algorithm_.get(), &created, nullptr, 0, nullptr, 0, 0) != 0) return;
-    hash_.reset(created);
-  }
-  bool Add(const void* bytes, size_t size) {
-    return hash_ && BCryptHashData(hash_.get(), static_cast<PUCHAR>(const_cast<void*>(bytes)),
-                                   static_cast<ULONG>(size), 0) == 0;
-  }
-  // Lower-case hex; empty when the computation failed.
-  std::string Hex() {
-    unsigned char digest[32];
-    if (!hash_ || BCryptFinishHash(hash_.get(), digest, sizeof digest, 0) != 0) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char b : digest) {
-      hex += kHex[b >> 4];
-      hex += kHex[b & 15];
-    }
-    return hex;
-  }
-
- private:
-  UniqueResource<AlgorithmTraits> algorithm_;
-  UniqueResource<HashTraits> hash_;
-};
-
-}  // namespace
-
 std::string Sha256OfFile(std::string_view path) {
   std::wstring wide;
   if (!WidePath(path, wide)) return {};
@@ -157,11 +109,15 @@ std::string Sha256OfText(std::string_view bytes) {
   return hash.Add(bytes.data(), bytes.size()) ? hash.Hex() : std::string();
 }
 
-bool Sha256Matches(std::string_view path, std::string_view sha256Hex) {
-  const std::string actual = Sha256OfFile(path);
-  bool same = !actual.empty() && actual.size() == sha256Hex.size();
-  for (size_t i = 0; same && i < actual.size(); ++i) same = actual[i] == Lower(sha256Hex[i]);
+bool Sha256Equal(std::string_view actualHex, std::string_view sha256Hex) {
+  bool same = !actualHex.empty() && actualHex.size() == sha256Hex.size();
+  for (size_t i = 0; same && i < actualHex.size(); ++i)
+    same = Lower(actualHex[i]) == Lower(sha256Hex[i]);
   return same;
+}
+
+bool Sha256Matches(std::string_view path, std::string_view sha256Hex) {
+  return Sha256Equal(Sha256OfFile(path), sha256Hex);
 }
 
 bool VerifySignature(std::string_view path, std::string_view signer) {

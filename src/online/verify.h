@@ -20,6 +20,8 @@ std::string Sha256OfFile(std::string_view path);
 std::string Sha256OfText(std::string_view bytes);
 // True when the file's SHA-256 is the given hex (compared without case).
 bool Sha256Matches(std::string_view path, std::string_view sha256Hex);
+// True when two hex digests are the same, compared without case; never when the first is empty.
+bool Sha256Equal(std::string_view actualHex, std::string_view sha256Hex);
 
 // True when the file carries a valid signature that chains to a trusted root and, when
 // `signer` is not empty, was made by that signer.

@@ -41,18 +41,23 @@ bool loading = false;
 struct LoadJob {
   int category;
   unsigned generation;
+  // The cells a full view shows, and their look: the worker decodes their pictures and draws
+  // their captions, so that the UI thread only puts them in place.
+  size_t shownCells;
+  UiIconGridLook look;
 };
 
 bool Current(unsigned generation) {
   return loadGeneration.load() == generation;
 }
 
-void AppendBatch(unsigned generation, int category, std::vector<UiIconGrid::Item> batch) {
+void AppendBatch(unsigned generation, int category, std::vector<UiIconGrid::Item> batch,
+                 UiIconGridPrepared prepared) {
   if (!Current(generation) || CurrentCategory != category) return;
   static bool first = true;
   const bool isFirst = std::exchange(first, false);
   if (isFirst) MarkStage("first batch arrives");
-  ItemGrid().AppendItems(std::move(batch));
+  ItemGrid().AppendItems(std::move(batch), std::move(prepared));
   if (isFirst) MarkStage("first batch shown");
 }
 
@@ -65,10 +70,13 @@ void LoadItemsWorker(uintptr_t parameter) {
   size_t handedOver = 0;
   auto handOver = [&] {
     if (batch.empty()) return;
+    auto prepared = std::make_shared<UiIconGridPrepared>();  // queued work is copyable
+    if (handedOver < job->shownCells)
+      *prepared = PrepareIconGridCells(job->look, batch, job->shownCells - handedOver);
     handedOver += batch.size();
     if (handedOver >= kScreenful) batchSize = std::min(batchSize * 2, kLargestBatch);
-    PostToUi([generation, category, items = std::move(batch)]() mutable {
-      AppendBatch(generation, category, std::move(items));
+    PostToUi([generation, category, items = std::move(batch), prepared]() mutable {
+      AppendBatch(generation, category, std::move(items), std::move(*prepared));
     });
     batch = {};
   };
@@ -113,7 +121,14 @@ void FillCategoryStrip() {
   {
     StoreHandle header = StoreHandle::Open(kHeaderStore);
     count = header.Count();  // 0 when the store is missing or damaged
+    // Drawn once when all are in, not once per entry.
+    const bool drawing = strip.IsRedrawEnabled();
+    if (drawing) strip.SuspendRedraw();
     for (int c = 1; c <= count; ++c) strip.InsertItem(0, header.CategoryIcon(c), header.Title(c));
+    if (drawing) {
+      strip.ResumeRedraw();
+      if (count > 0) strip.Redraw();
+    }
   }
   MarkStage("strip filled");
   const int stored = config::SelectedCategory();
@@ -153,7 +168,8 @@ void StartLoadingItems(int category) {
   const unsigned generation = ++loadGeneration;
   ItemGrid().Clear();
   loading = true;
-  auto* job = new LoadJob{category, generation};
+  auto* job = new LoadJob{category, generation, ItemGrid().GridLayout().positions.size(),
+                          ItemGrid().Look()};
   if (!StartWorkerThread(&LoadItemsWorker, reinterpret_cast<uintptr_t>(job))) {
     delete job;
     loading = false;

@@ -1,40 +1,11 @@
 #include "panel/drop_targets.h"
 
-#include <commctrl.h>
 #include <shellapi.h>
-
-#include <map>
 
 #include "runtime/text.h"
 
 namespace voru {
 namespace {
-
-constexpr UINT_PTR kDropSubclass = 0x44524F50;  // "DROP"
-
-std::map<HWND, DropCallback>& Table() {
-  static auto* table = new std::map<HWND, DropCallback>;
-  return *table;
-}
-
-LRESULT CALLBACK DropProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam, UINT_PTR,
-                          DWORD_PTR) {
-  if (message == WM_DROPFILES) {
-    auto drop = reinterpret_cast<HDROP>(wparam);
-    const std::string paths = DroppedPaths(drop);
-    DragFinish(drop);
-    // The callback may take long (it lets messages run) and may even end the window's
-    // registration: call a copy.
-    auto entry = Table().find(window);
-    if (entry != Table().end()) {
-      DropCallback callback = entry->second;
-      if (callback) callback(paths);
-    }
-    return 0;
-  }
-  if (message == WM_NCDESTROY) UnregisterDropTarget(window);
-  return DefSubclassProc(window, message, wparam, lparam);
-}
 
 // The GBK text when it names exactly `name` again; empty when GBK cannot hold a character.
 std::string ExactGbk(const std::wstring& name) {
@@ -56,28 +27,23 @@ std::string GbkName(const std::wstring& name) {
 
 }  // namespace
 
-bool RegisterDropTarget(HWND window, DropCallback callback) {
-  if (!IsWindow(window) || Table().contains(window)) return false;
-  if (!SetWindowSubclass(window, &DropProc, kDropSubclass, 0)) return false;
-  Table()[window] = std::move(callback);
-  DragAcceptFiles(window, TRUE);
+bool RegisterDropTarget(Form& form, DropCallback callback) {
+  if (!form.IsLoaded()) return false;
+  form.onFilesDropped = [callback = std::move(callback)](Form&, HDROP drop) {
+    const std::string paths = DroppedPaths(drop);
+    DragFinish(drop);
+    // The callback may take long (it lets messages run) and may even end the registration;
+    // Form runs a copy of this handler, so the callback lives on meanwhile.
+    if (callback) callback(paths);
+  };
+  DragAcceptFiles(form.Hwnd(), TRUE);
   return true;
 }
 
-void UnregisterDropTarget(HWND window) {
-  std::vector<HWND> windows;
-  if (window) {
-    if (Table().contains(window)) windows.push_back(window);
-  } else {
-    for (const auto& entry : Table()) windows.push_back(entry.first);
-  }
-  for (HWND w : windows) {
-    Table().erase(w);
-    if (IsWindow(w)) {
-      DragAcceptFiles(w, FALSE);
-      RemoveWindowSubclass(w, &DropProc, kDropSubclass);
-    }
-  }
+void UnregisterDropTarget(Form& form) {
+  if (!form.onFilesDropped) return;
+  form.onFilesDropped = nullptr;
+  if (form.IsLoaded()) DragAcceptFiles(form.Hwnd(), FALSE);
 }
 
 std::string DroppedPaths(HDROP drop) {

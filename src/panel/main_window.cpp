@@ -122,7 +122,7 @@ void SaveMainWindow() {
   if (p.saved) return;
   p.saved = true;
   const HWND hwnd = MainForm().Hwnd();
-  UnregisterDropTarget(hwnd);
+  UnregisterDropTarget(MainForm());
   RECT restored;
   // Stored in units of 96 DPI whatever the display's scale, so the setting keeps its meaning.
   // (The window's own scale: the host may have let go of the window already.)
@@ -213,7 +213,7 @@ void CreateMainWindow(Form& form) {
   MarkStage("grid");
   // 9: the menus' commands are bound as they are made.
   // 10: dropped files.
-  RegisterDropTarget(hwnd, &AddDroppedFiles);
+  RegisterDropTarget(form, &AddDroppedFiles);
   // Finding items by typing: the line over the grid and the keys that open it.
   CreateSearchLine(hwnd);
   // 11: the silent update check follows the first full paint.

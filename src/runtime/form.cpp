@@ -199,6 +199,14 @@ LRESULT Form::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_LBUTTONDOWN:
       if (onLeftMousePressed) onLeftMousePressed(*this);
       break;
+    case WM_DROPFILES: {
+      const auto drop = reinterpret_cast<HDROP>(wp);
+      if (const auto handler = onFilesDropped)
+        handler(*this, drop);
+      else
+        DragFinish(drop);
+      return 0;
+    }
     case WM_TIMER:
       if (wp > kTimerBase && wp <= kTimerBase + 3) {
         if (onTimer) onTimer(*this, static_cast<int>(wp - kTimerBase));

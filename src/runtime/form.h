@@ -14,6 +14,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <functional>
 #include <optional>
@@ -75,6 +76,10 @@ class Form {
   std::function<void(Form&)> onLeftMousePressed;
   std::function<void(Form&)> onWillBeDestroyed;
   std::function<void(Form&, int timer)> onTimer;
+  // Files dropped on the form (WM_DROPFILES, once DragAcceptFiles lets the shell drop them):
+  // the handler owns the drop's handle and ends it with DragFinish. A copy of the handler runs,
+  // so it may replace or clear the handler. Without a handler the drop is ended unread.
+  std::function<void(Form&, HDROP drop)> onFilesDropped;
 
  private:
   static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);

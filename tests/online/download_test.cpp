@@ -175,6 +175,52 @@ TEST_F(Download, ARangeTheServerIgnoresRestartsTheFile) {
   EXPECT_EQ(o.progress.back().total, body.size());
 }
 
+// Every block written reaches `received` with its place in the file: from 0 for a whole
+// transfer, from the offset for a resume, and from 0 again when the server ignored the range.
+TEST_F(Download, EachBlockWrittenReachesItsRoutineWithItsPlaceInTheFile) {
+  const std::string body = Pattern(200000);
+  server_.Serve("/drop", Route{.body = body, .dropAfter = 70000, .honourRange = true});
+  server_.Serve("/whole", Route{.body = body});
+  struct Case {
+    const char* what;
+    const char* path;
+    uint64_t offset;
+    const char* part;  // bytes already in the ".part" file
+    int result;
+    uint64_t firstAt;
+    std::string seen;  // the blocks' bytes, joined
+  };
+  const std::string dropped = body.substr(0, 70000);
+  const Case cases[] = {
+      {"whole", "/whole", 0, "", kDownloadDone, 0, body},
+      {"dropped", "/drop", 0, "", kDownloadReadFailed, 0, dropped},
+      {"resumed", "/drop", 70000, nullptr, kDownloadDone, 70000, body.substr(70000)},
+      {"range ignored", "/whole", 70000, nullptr, kDownloadDone, 0, body},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.part && !*c.part) DeleteFileAt(Local("file.bin.part"));
+    if (!c.part) ASSERT_TRUE(WriteWholeFile(Local("file.bin.part"), dropped));
+    std::mutex lock;
+    std::vector<std::pair<uint64_t, size_t>> blocks;
+    std::string joined;
+    DownloadRequest request = For(c.path, "file.bin", c.offset);
+    request.received = [&](uint64_t at, const char* bytes, size_t size) {
+      std::lock_guard hold(lock);
+      blocks.emplace_back(at, size);
+      joined.append(bytes, size);
+    };
+    const Outcome o = Run(std::move(request));
+    EXPECT_EQ(o.result, c.result);
+    std::lock_guard hold(lock);
+    ASSERT_FALSE(blocks.empty());
+    EXPECT_EQ(blocks.front().first, c.firstAt);
+    for (size_t k = 1; k < blocks.size(); ++k)
+      EXPECT_EQ(blocks[k].first, blocks[k - 1].first + blocks[k - 1].second);
+    EXPECT_EQ(joined, c.seen);
+  }
+}
+
 TEST_F(Download, AResumeNeedsTheRightRangeAndTheRightPartSize) {
   const std::string body = Pattern(10000);
   // A 206 that does not continue at the offset is refused; the ".part" stays for later.

@@ -2,11 +2,14 @@
 
 #include <shellapi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
+#include "online/arriving_hash.h"
 #include "online/verify.h"
 #include "runtime/files.h"
+#include "runtime/stage_log.h"
 #include "runtime/system.h"
 #include "runtime/text.h"
 #include "runtime/ui_queue.h"
@@ -84,6 +87,8 @@ DownloaderWindow::DownloaderWindow(DownloadOrder order, Runner runner)
 }
 
 bool DownloaderWindow::Open() {
+  // The transfer begins at once: making the window takes as long as a good share of it.
+  StartTransfer(0);
   return form_.Load() && form_.IsLoaded();
 }
 
@@ -121,7 +126,7 @@ void DownloaderWindow::OnCreated() {
   bind(cancel_);
   bind(retry_);
   bind(close_);
-  Fetch(0);
+  ShowDownloading();
 }
 
 void DownloaderWindow::OnWillBeDestroyed() {
@@ -145,37 +150,68 @@ void DownloaderWindow::Post(int attempt, std::function<void(DownloaderWindow&)> 
   });
 }
 
-void DownloaderWindow::Fetch(std::uint64_t offset) {
-  CreateFolder(AnchorPath(kFolder));
-  const int attempt = ++attempt_;
-  stage_ = Stage::kDownloading;
+void DownloaderWindow::ShowDownloading() {
   statusLabel_.Caption("");
   cancel_.Visible(true);
   retry_.Visible(false);
   close_.Visible(false);
+}
+
+void DownloaderWindow::StartTransfer(std::uint64_t offset) {
+  CreateFolder(AnchorPath(kFolder));
+  const int attempt = ++attempt_;
+  stage_ = Stage::kDownloading;
   // The worker's own record of what it last posted.
   auto posted = std::make_shared<std::pair<int, std::uint64_t>>(-1, 0);
   DownloadRequest request;
   request.url = order_.url;
   request.path = target_;
   request.resumeOffset = offset;
-  request.progress = [this, attempt, posted](const DownloadProgress& p) {
+  // The newest figures, shown at the UI thread's own pace: at most one update waits in the
+  // queue, and it shows whatever is newest when its turn comes, so a fast transfer never leaves
+  // a backlog of stale updates in front of its end.
+  struct Latest {
+    std::atomic<std::uint64_t> received{0}, total{0};
+    std::atomic<bool> queued{false};
+  };
+  auto latest = std::make_shared<Latest>();
+  request.progress = [this, attempt, posted, latest](const DownloadProgress& p) {
     const int percent = WholePercent(p.received, p.total).value_or(0);
     if (percent == posted->first && p.received < posted->second + kProgressStep) return;
     *posted = {percent, p.received};
-    Post(attempt, [received = p.received, total = p.total](DownloaderWindow& w) {
-      w.ShowProgress(received, total);
+    latest->total = p.total;
+    latest->received = p.received;
+    if (latest->queued.exchange(true)) return;  // the update waiting will show these
+    Post(attempt, [latest](DownloaderWindow& w) {
+      latest->queued = false;
+      w.ShowProgress(latest->received, latest->total);
     });
   };
   const std::string path = target_, sha256 = order_.sha256;
-  request.completion = [this, attempt, path, sha256](int result) {
-    const std::string verified = result == kDownloadDone ? CheckFile(path, sha256) : "";
+  // The published hash is checked over the bytes as they arrive, on a thread of its own, so the
+  // file is not read again once it is complete.
+  std::shared_ptr<ArrivingHash> arriving;
+  if (!sha256.empty()) {
+    arriving = std::make_shared<ArrivingHash>();
+    request.received = [arriving](std::uint64_t at, const char* bytes, size_t size) {
+      arriving->Add(at, bytes, size);
+    };
+  }
+  request.completion = [this, attempt, path, sha256, arriving](int result) {
+    MarkStage("download ended");
+    std::string verified;
+    if (result == kDownloadDone) {
+      const std::string arrived = arriving ? arriving->Finish(SizeOfFile(path)) : std::string();
+      verified = CheckFile(path, sha256, arrived);
+    }
+    MarkStage("checked");
     Post(attempt, [result, verified](DownloaderWindow& w) { w.Finish(result, verified); });
   };
   download_ = StartDownload(std::move(request));
 }
 
-std::string DownloaderWindow::CheckFile(const std::string& path, const std::string& sha256) {
+std::string DownloaderWindow::CheckFile(const std::string& path, const std::string& sha256,
+                                        const std::string& arrived) {
   const std::string extension = KindExtension(FirstBytes(path));
   std::string checked = path;
   if (!extension.empty()) {
@@ -185,8 +221,9 @@ std::string DownloaderWindow::CheckFile(const std::string& path, const std::stri
                      MOVEFILE_REPLACE_EXISTING))
       checked = path;
   }
-  const bool good = !extension.empty() &&
-                    (sha256.empty() ? VerifySignature(checked) : Sha256Matches(checked, sha256));
+  const bool hashGood =
+      arrived.empty() ? Sha256Matches(checked, sha256) : Sha256Equal(arrived, sha256);
+  const bool good = !extension.empty() && (sha256.empty() ? VerifySignature(checked) : hashGood);
   if (good) return checked;
   DeleteFileAt(AnchorPath(checked));
   DeleteFileAt(AnchorPath(path));
@@ -209,6 +246,7 @@ void DownloaderWindow::Finish(int result, const std::string& verified) {
   if (verified.empty()) return Fail(Stage::kRefused, kRefused);
   progress_.Value(100);
   if (!runner_(verified)) return Fail(Stage::kFailed, kRunFailed);
+  MarkStage("program started");
   stage_ = Stage::kRan;
   code_ = kExitRan;
   Close();
@@ -231,7 +269,8 @@ void DownloaderWindow::OnButton(UiControl* sender) {
     code_ = kExitCancelled;
     Close();
   } else if (sender == &retry_ && stage_ == Stage::kFailed) {
-    Fetch(SizeOfFile(PartialPath(target_)));
+    StartTransfer(SizeOfFile(PartialPath(target_)));
+    ShowDownloading();
   } else if (sender == &close_) {
     Close();
   }

@@ -4,11 +4,13 @@
 // It fetches the order's address with StartDownload into temp\downloads\ (the file name from
 // LocalFileName, so nothing lands outside that folder). A complete file is checked on the
 // download's worker: it must be a program ("MZ") or an installer package (D0 CF 11 E0) and
-// gets that extension; with a hash from the order it must match it, otherwise its signature
-// must chain to a trusted root. A verified file is run (the runner: ShellExecuteExW "open" by its
-// full path, shown normally) and the window ends with code 0; a file that fails is deleted and the
-// window says so. A failed transfer keeps its ".part" file, and "重试" resumes it with a Range
-// request. Exit codes: 0 ran, 1 failed (closed after a failure), 2 cancelled.
+// gets that extension; with a hash from the order it must match it (the hash is taken from the
+// bytes while they arrive, or read back from the file when they did not cover all of it, as
+// after a resume), otherwise its signature must chain to a trusted root. A verified file is run
+// (the runner: ShellExecuteExW "open" by its full path, shown normally) and the window ends with
+// code 0; a file that fails is deleted and the window says so. A failed transfer keeps its ".part"
+// file, and "重试" resumes it with a Range request. Exit codes: 0 ran, 1 failed (closed after a
+// failure), 2 cancelled.
 //
 // Results of the worker reach the window through PostToUi, tagged with the attempt they belong
 // to; a result of an older attempt or of a closed window is dropped. The window carries the
@@ -87,9 +89,14 @@ class DownloaderWindow {
   struct Check;
   void OnCreated();
   void OnWillBeDestroyed();
-  void Fetch(std::uint64_t offset);
+  // Starts fetching from `offset` (a resume when above 0); the window need not exist yet.
+  void StartTransfer(std::uint64_t offset);
+  // The look of a running transfer: no status text, only "取消".
+  void ShowDownloading();
   // On the worker: the kind, the extension, the hash or signature; the path run, or empty.
-  static std::string CheckFile(const std::string& path, const std::string& sha256);
+  // `arrived` is the file's SHA-256 taken while it arrived, or empty when it must be read.
+  static std::string CheckFile(const std::string& path, const std::string& sha256,
+                               const std::string& arrived);
   void Post(int attempt, std::function<void(DownloaderWindow&)> work);
   void ShowProgress(std::uint64_t received, std::uint64_t total);
   void Finish(int result, const std::string& verified);

@@ -7,6 +7,7 @@
 #include "base/files.h"
 #include "downloader_window.h"
 #include "runtime/handles.h"
+#include "runtime/stage_log.h"
 #include "runtime/system.h"
 #include "runtime/ui_queue.h"
 #include "ui/controls/controls_startup.h"
@@ -43,6 +44,7 @@ BOOL CALLBACK FindFirstCopy(HWND window, LPARAM parameter) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  voru::MarkStage("main");
   const std::optional<voru::downloader::DownloadOrder> order =
       voru::downloader::ParseDownloadOrder(voru::CommandLineArgs());
   if (!order) return DownloaderWindow::kExitBadLine;
@@ -63,6 +65,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   DownloaderWindow window(*order);
   window.onEnded = [&code](int ended) { code = ended; };
   if (!window.Open()) return DownloaderWindow::kExitFailed;
+  voru::MarkStage("window open");
   voru::RunMessageLoop();
+  voru::MarkStage("message loop ended");
   return code;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <thread>
 
 #include "runtime/text.h"
 #include "ui/controls/button.h"
@@ -255,25 +256,71 @@ void UiIconGrid::PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& it
              Gdiplus::StringAlignmentCenter, false);
 }
 
-Gdiplus::GpImage* UiIconGrid::CaptionPicture(const std::string& caption) {
-  const UiSize room{cellSize_.width, cellSize_.height - iconSize_.height};
-  if (!PositiveSize(room)) return nullptr;
-  const float scale = canvas_.Scale();
-  if (captionStyle_ != style_ || captionSize_ != room || captionScale_ != scale ||
+namespace {
+
+UiImage DrawCaption(const UiIconGridLook& look, const std::string& caption) {
+  const auto centre = Gdiplus::StringAlignmentCenter;
+  return RenderText(caption, look.captionRoom, look.style, centre, centre, false, look.scale);
+}
+
+}  // namespace
+
+UiIconGridPrepared PrepareIconGridCells(const UiIconGridLook& look,
+                                        std::span<const UiIconGridItem> items, size_t count) {
+  UiIconGridPrepared prepared;
+  prepared.look = look;
+  count = std::min(count, items.size());
+  prepared.pictures.resize(count);
+  if (look.keepsCaptions) prepared.captions.resize(count);
+  auto drawCaptions = [&] {
+    for (size_t k = 0; k < prepared.captions.size(); ++k)
+      prepared.captions[k] = DrawCaption(look, items[k].caption);
+  };
+  // The captions on a second thread while this one decodes: each half costs about as much.
+  std::thread captions;
+  if (count > 1 && look.keepsCaptions) captions = std::thread(drawCaptions);
+  for (size_t k = 0; k < count; ++k)
+    if (!items[k].picture.empty()) prepared.pictures[k] = LoadImageFromBytes(items[k].picture);
+  if (captions.joinable())
+    captions.join();
+  else
+    drawCaptions();
+  return prepared;
+}
+
+UiIconGridLook UiIconGrid::Look() const {
+  UiIconGridLook look;
+  look.style = style_;
+  look.captionRoom = {cellSize_.width, cellSize_.height - iconSize_.height};
+  look.keepsCaptions = PositiveSize(look.captionRoom) && style_.effect != kTextOutline;
+  look.scale = canvas_.Scale();
+  return look;
+}
+
+std::unordered_map<std::string, UiImage>& UiIconGrid::CaptionCache(const UiIconGridLook& look) {
+  if (captionStyle_ != style_ || captionSize_ != look.captionRoom || captionScale_ != look.scale ||
       captions_.size() >= 2 * layout_.positions.size() + 16) {
     captions_.clear();
     captionStyle_ = style_;
-    captionSize_ = room;
-    captionScale_ = scale;
+    captionSize_ = look.captionRoom;
+    captionScale_ = look.scale;
   }
-  auto found = captions_.find(caption);
-  if (found == captions_.end()) {
-    const auto centre = Gdiplus::StringAlignmentCenter;
-    found =
-        captions_.emplace(caption, RenderText(caption, room, style_, centre, centre, false, scale))
-            .first;
-  }
+  return captions_;
+}
+
+Gdiplus::GpImage* UiIconGrid::CaptionPicture(const std::string& caption) {
+  const UiIconGridLook look = Look();
+  if (!PositiveSize(look.captionRoom)) return nullptr;
+  auto& captions = CaptionCache(look);
+  auto found = captions.find(caption);
+  if (found == captions.end()) found = captions.emplace(caption, DrawCaption(look, caption)).first;
   return found->second.get();
+}
+
+void UiIconGrid::PrepareNormalFrame(UiCanvas& frame) const {
+  if (frame.Create(cellSize_.width, cellSize_.height, canvas_.Scale()))
+    DrawStripFrame(frame.GetDC(), highlight_, highlightFrames_, 1, 0, 0, cellSize_.width,
+                   cellSize_.height, 255, false);
 }
 
 void UiIconGrid::DrawItems() {
@@ -286,9 +333,7 @@ void UiIconGrid::DrawItems() {
     CanvasGraphics graphics(canvas_);
     SetClipRect(graphics.get(), ToF({1, 1, bounds_.width - 2, bounds_.height - 2}));
     UiCanvas prepared;
-    if (prepared.Create(cellSize_.width, cellSize_.height, canvas_.Scale()))
-      DrawStripFrame(prepared.GetDC(), highlight_, highlightFrames_, 1, 0, 0, cellSize_.width,
-                     cellSize_.height, 255, false);
+    PrepareNormalFrame(prepared);
     for (int i = layout_.firstVisible; i < layout_.endVisible; ++i) {
       const UiRect r = CellRect(i);
       PaintCell(dc, graphics.get(), items_[static_cast<size_t>(i - 1)], r.x, r.y,
@@ -318,16 +363,20 @@ void UiIconGrid::DrawItem(int index, int state) {
   InvalidateRect(r.x, r.y, r.width, r.height);
 }
 
-void UiIconGrid::RedrawFrom(int from) {
+void UiIconGrid::RedrawFrom(int from, bool clearEmpty) {
   if (!IsCreated() || !canvas_.GetDC() || layout_.columns <= 0) return;
   const int first = std::max(from, layout_.firstVisible);
-  const int slots = static_cast<int>(layout_.positions.size());
+  const int slots = clearEmpty ? static_cast<int>(layout_.positions.size())
+                               : layout_.endVisible - layout_.firstVisible;
   if (first >= layout_.firstVisible + slots) return;
   const UiRect inside{1, 1, bounds_.width - 2, bounds_.height - 2};
   HDC dc = canvas_.GetDC();
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, 1, 1, bounds_.width - 1, bounds_.height - 1);
   CanvasGraphics graphics(canvas_);
+  UiCanvas prepared;
+  if (std::min(layout_.endVisible, layout_.firstVisible + slots) - first > 1)
+    PrepareNormalFrame(prepared);
   UiRect dirty{};
   for (int i = first; i < layout_.firstVisible + slots; ++i) {
     const UiPoint p = layout_.positions[static_cast<size_t>(i - layout_.firstVisible)];
@@ -337,7 +386,7 @@ void UiIconGrid::RedrawFrom(int from) {
     FillReplacing(graphics.get(), r, backColour_);
     if (i < layout_.endVisible)
       PaintCell(dc, graphics.get(), items_[static_cast<size_t>(i - 1)], p.x, p.y,
-                RestingState(i) + 1, nullptr);
+                RestingState(i) + 1, prepared.GetDC() ? &prepared : nullptr);
     dirty = IsEmpty(dirty) ? r : Cover(dirty, r);
   }
   RestoreDC(dc, saved);
@@ -382,15 +431,26 @@ void UiIconGrid::ShowAdded(int first) {
   if (columnsChanged)
     DrawItems();
   else if (first < layout_.endVisible)
-    RedrawFrom(first);
+    RedrawFrom(first, false);  // nothing was taken away: the places after the items stay empty
 }
 
-int UiIconGrid::AppendItems(std::vector<Item> items) {
+int UiIconGrid::AppendItems(std::vector<Item> items, UiIconGridPrepared prepared) {
   if (!IsCreated() || items.empty()) return 0;
   if (dragSource_) EndDrag();
   const int first = Count() + 1;
   items_.insert(items_.end(), std::make_move_iterator(items.begin()),
                 std::make_move_iterator(items.end()));
+  // The items' bytes are in place now: what was made ahead is kept under them.
+  const size_t added = items_.size() - static_cast<size_t>(first - 1);
+  for (size_t k = 0; k < std::min(added, prepared.pictures.size()); ++k)
+    pictures_.Adopt(items_[first - 1 + k].picture, std::move(prepared.pictures[k]));
+  const UiIconGridLook look = Look();
+  if (look.keepsCaptions && prepared.look == look) {
+    auto& captions = CaptionCache(look);
+    for (size_t k = 0; k < std::min(added, prepared.captions.size()); ++k)
+      if (prepared.captions[k])
+        captions.try_emplace(items_[first - 1 + k].caption, std::move(prepared.captions[k]));
+  }
   ShowAdded(first);
   return Count();
 }
@@ -413,7 +473,7 @@ bool UiIconGrid::DeleteItem(int index) {
   if (columnsChanged || layout_.firstVisible + static_cast<int>(layout_.positions.size()) != oldEnd)
     DrawItems();
   else
-    RedrawFrom(index);
+    RedrawFrom(index, true);
   return true;
 }
 

@@ -64,6 +64,31 @@ struct UiIconGridItem {
   std::vector<std::uint8_t> picture;
 };
 
+// What a grid's captions are drawn with, for drawing them ahead on another thread.
+struct UiIconGridLook {
+  TextStyle style;
+  UiSize captionRoom;
+  bool keepsCaptions = false;  // false: captions go straight into the cell (an outline)
+  float scale = 1.0f;          // the display's pixels per unit the captions are drawn at
+  friend bool operator==(const UiIconGridLook&, const UiIconGridLook&) = default;
+};
+
+// The content of a batch of cells made ahead of their first draw (PrepareIconGridCells): per
+// item, its picture decoded and its caption drawn for `look`. Either may be null, and items
+// beyond the vectors have nothing made ahead; the grid makes what is missing when it draws.
+struct UiIconGridPrepared {
+  UiIconGridLook look;
+  std::vector<UiImage> pictures;
+  std::vector<UiImage> captions;
+};
+
+// Decodes the pictures and draws the captions of the first `count` items the way a grid of
+// this look draws them; on any thread (a loader's worker), so that showing a batch costs the
+// UI thread only the drawing of what was made. The captions are drawn on a second thread of
+// its own meanwhile.
+UiIconGridPrepared PrepareIconGridCells(const UiIconGridLook& look,
+                                        std::span<const UiIconGridItem> items, size_t count);
+
 class UiIconGrid : public UiControl {
  public:
   using Item = UiIconGridItem;
@@ -101,8 +126,11 @@ class UiIconGrid : public UiControl {
                  std::span<const std::uint8_t> picture);
   // Appends many items at once, as a list being loaded does: the bar, the layout and the shown
   // cells are brought up to date once for all of them (one recompose instead of one per row).
-  // The index of the last one; 0 when none was appended.
-  int AppendItems(std::vector<Item> items);
+  // The index of the last one; 0 when none was appended. What `prepared` holds for them is kept
+  // as if the grid had made it (captions only when the grid still has that look).
+  int AppendItems(std::vector<Item> items, UiIconGridPrepared prepared = {});
+  // The look its captions are drawn with now.
+  UiIconGridLook Look() const;
   // The list will hold `count` items once a load that appends them has ended: the bar is made
   // for that many from now on, so its arrival halfway through the load does not narrow the
   // columns and redraw every shown cell. 0 (as after Clear) goes back to the items there are.
@@ -164,15 +192,21 @@ class UiIconGrid : public UiControl {
   // null when the style's effect cannot be kept in a picture (an outline) or nothing could be
   // drawn.
   Gdiplus::GpImage* CaptionPicture(const std::string& caption);
+  // The kept captions, emptied first when they were drawn for another style or room, or when
+  // they outgrew twice the shown cells.
+  std::unordered_map<std::string, UiImage>& CaptionCache(const UiIconGridLook& look);
   // The cell's content (frame, picture, caption) at (x, y) of a canvas already cleared.
   void PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& item, int x, int y, int frame,
                  const UiCanvas* preparedFrame);
+  // The normal frame of a cell drawn once, for cells that show it (PaintCell's preparedFrame).
+  void PrepareNormalFrame(UiCanvas& frame) const;
   // Makes or removes the bar so that it exists exactly while the content is taller than the
   // list, and sets its maximum; true when its existence changed (the columns did).
   bool UpdateScrollBar();
   void SetBarPosition(int position);
-  // Redraws the shown cells from `from` on (whose content moved) and recomposes them.
-  void RedrawFrom(int from);
+  // Redraws the shown cells from `from` on (whose content moved) and recomposes them; with
+  // `clearEmpty` also the empty places after the last shown item (one may have lost its item).
+  void RedrawFrom(int from, bool clearEmpty);
   void ScrollIntoView(int index);
   void Wheel(int direction);
   void Hover(int x, int y);

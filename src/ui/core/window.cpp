@@ -137,8 +137,18 @@ bool UiWindow::Attach(HWND window, const UiAttachOptions& options) {
   frameInsets_ = contentInsets_ = {};
   if (frameSkin_) {
     Gdiplus::GpImage* skin = frameSkin_;
-    const auto analysis = AnalyseFrame(ImageWidth(skin), ImageHeight(skin),
-                                       [skin](int x, int y) { return ImagePixel(skin, x, y); });
+    const int w = ImageWidth(skin), h = ImageHeight(skin);
+    // All pixels at once: one call through GDI+ per pixel costs more than the whole analysis.
+    const std::vector<Argb> pixels = ImagePixels(skin);
+    const auto analysis =
+        pixels.size() == static_cast<size_t>(w) * static_cast<size_t>(h)
+            ? AnalyseFrame(w, h,
+                           [&](int x, int y) {
+                             return x >= 0 && y >= 0 && x < w && y < h
+                                        ? pixels[static_cast<size_t>(y) * w + x]
+                                        : Argb{0};
+                           })
+            : AnalyseFrame(w, h, [skin](int x, int y) { return ImagePixel(skin, x, y); });
     if (analysis) {
       frameInsets_ = analysis->frame;
       contentInsets_ = analysis->content;

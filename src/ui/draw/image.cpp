@@ -99,6 +99,26 @@ Argb ImagePixel(GpImage* image, int x, int y) {
   return argb;
 }
 
+std::vector<Argb> ImagePixels(GpImage* image) {
+  const int width = ImageWidth(image), height = ImageHeight(image);
+  if (width <= 0 || height <= 0) return {};
+  std::vector<Argb> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+  BitmapData data{};
+  data.Width = static_cast<UINT>(width);
+  data.Height = static_cast<UINT>(height);
+  data.Stride = width * 4;
+  data.PixelFormat = PixelFormat32bppARGB;
+  data.Scan0 = pixels.data();
+  const GpRect all(0, 0, width, height);
+  // The bits go straight into the vector (ImageLockModeUserInputBuf), converted to ARGB.
+  if (GdipBitmapLockBits(static_cast<GpBitmap*>(image), &all,
+                         ImageLockModeRead | ImageLockModeUserInputBuf, PixelFormat32bppARGB,
+                         &data) != Ok)
+    return {};
+  GdipBitmapUnlockBits(static_cast<GpBitmap*>(image), &data);
+  return pixels;
+}
+
 bool RotateFlip(GpImage* image, RotateFlipType type) {
   return image && GdipImageRotateFlip(image, type) == Ok;
 }

@@ -69,6 +69,9 @@ int ImageWidth(Gdiplus::GpImage* image);
 int ImageHeight(Gdiplus::GpImage* image);
 UiSize ImageSize(Gdiplus::GpImage* image);               // GdipGetImageDimension, truncated
 Argb ImagePixel(Gdiplus::GpImage* image, int x, int y);  // 0 outside or on failure
+// Every pixel as ImagePixel gives it, row by row (width x height), read at once through the
+// picture's locked bits; empty when the picture is no bitmap or cannot be read.
+std::vector<Argb> ImagePixels(Gdiplus::GpImage* image);
 bool RotateFlip(Gdiplus::GpImage* image, Gdiplus::RotateFlipType type);
 
 // Frames along a dimension given as GUID text (kTimeDimension for animations). The index of

@@ -13,7 +13,16 @@ Gdiplus::GpImage* PictureCache::Get(std::span<const std::uint8_t> bytes) {
   }
   if (found != entries_.end()) Forget(bytes.data());  // other bytes at the same place
   ++decodes_;
-  UiImage image = LoadImageFromBytes(bytes);
+  return Keep(bytes, LoadImageFromBytes(bytes));
+}
+
+void PictureCache::Adopt(std::span<const std::uint8_t> bytes, UiImage image) {
+  if (bytes.empty() || !image) return;
+  Forget(bytes.data());
+  Keep(bytes, std::move(image));
+}
+
+Gdiplus::GpImage* PictureCache::Keep(std::span<const std::uint8_t> bytes, UiImage image) {
   if (!image) return nullptr;
   while (entries_.size() >= capacity_ && !uses_.empty()) Forget(uses_.back());
   uses_.push_front(bytes.data());

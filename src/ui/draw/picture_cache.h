@@ -26,6 +26,9 @@ class PictureCache {
   // The decoded picture of these bytes (decoded now unless it is kept); null when they do not
   // decode. Valid until the next call of any member.
   Gdiplus::GpImage* Get(std::span<const std::uint8_t> bytes);
+  // Keeps a picture decoded elsewhere (on another thread, ahead of its first draw) from these
+  // bytes, as Get would have kept it; nothing when it is null.
+  void Adopt(std::span<const std::uint8_t> bytes, UiImage image);
   // The bytes at this address go or change.
   void Forget(const std::uint8_t* bytes);
   void Clear();
@@ -36,6 +39,9 @@ class PictureCache {
   std::uint64_t Decodes() const { return decodes_; }
 
  private:
+  // Keeps a picture of bytes that have no entry; the picture, or null when it is null.
+  Gdiplus::GpImage* Keep(std::span<const std::uint8_t> bytes, UiImage image);
+
   struct Entry {
     UiImage image;
     std::size_t length = 0;

@@ -4,6 +4,7 @@
 // stepped by the test, once on real timers), bad input, and a screenshot for people to look at.
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "button_test_support.h"
@@ -391,6 +392,42 @@ TEST_F(IconGridTest, ABatchAppendsLikeSingleInsertsWithOneRecompose) {
       if (batched.Canvas().PixelAt(x, y) != single.Canvas().PixelAt(x, y)) ++differing;
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(batched.AppendItems({}), 0);
+}
+
+// A loader's worker decodes the pictures and draws the captions of the first cells ahead: the
+// grid keeps them and draws exactly what it would have drawn itself, decoding none of them. A
+// batch made for another look still shows right (its captions are drawn anew).
+TEST_F(IconGridTest, CellsMadeAheadOnAnotherThreadDrawAsTheGridWouldAndDecodeNothing) {
+  UiIconGrid ahead, plain, restyled;
+  ASSERT_TRUE(Make(ahead, 600, 400));
+  ASSERT_TRUE(Make(plain, 600, 400));
+  ASSERT_TRUE(Make(restyled, 600, 400));
+  std::vector<UiIconGrid::Item> items;
+  for (int i = 1; i <= 30; ++i)
+    items.push_back({"项目" + std::to_string(i), IconBytes(ColourOf(i))});
+  UiIconGridLook other = restyled.Look();
+  other.style.textColour = 0xFFFF0000u;
+  UiIconGridPrepared made, madeForOther;
+  std::thread worker([&, look = ahead.Look()] {
+    made = PrepareIconGridCells(look, items, 20);
+    madeForOther = PrepareIconGridCells(other, items, 20);
+  });
+  worker.join();
+  ASSERT_EQ(made.pictures.size(), 20u);
+  ASSERT_EQ(made.captions.size(), 20u);
+  ASSERT_GE(ahead.GridLayout().positions.size(), 20u);
+  EXPECT_EQ(ahead.AppendItems(items, std::move(made)), 30);
+  EXPECT_EQ(restyled.AppendItems(items, std::move(madeForOther)), 30);
+  plain.AppendItems(items);
+  EXPECT_EQ(plain.PicturesDecoded() - ahead.PicturesDecoded(), 20u);
+  int differing = 0, differingRestyled = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) {
+      differing += ahead.Canvas().PixelAt(x, y) != plain.Canvas().PixelAt(x, y);
+      differingRestyled += restyled.Canvas().PixelAt(x, y) != plain.Canvas().PixelAt(x, y);
+    }
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(differingRestyled, 0);
 }
 
 // A redraw, a scroll there and back, or a hover draws kept pictures: only a picture not seen

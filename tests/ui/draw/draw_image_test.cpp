@@ -114,6 +114,26 @@ TEST(DrawImage, RotateFlipAndNewBitmap) {
   EXPECT_EQ(ImagePixel(NewBitmap(3, 3).get(), 1, 1), 0u);
 }
 
+// All pixels read at once through the locked bits are those read one by one: a PNG with
+// alpha, a frame of an indexed GIF, and a bitmap made in memory.
+TEST(DrawImage, AllPixelsAtOnceAreThePixelsOneByOne) {
+  const UiImage png = LoadImageFromBytes(PictureFrameBytes());
+  UiImage gif = LoadImageFromFile("fixtures\\animated.gif");
+  ASSERT_TRUE(gif && SelectFrame(gif.get(), kTimeDimension, 1));
+  const UiImage rows = test::PictureFromRows({"ab.", ".ba"});
+  for (Gdiplus::GpImage* image : {png.get(), gif.get(), rows.get()}) {
+    ASSERT_TRUE(image);
+    const int w = ImageWidth(image), h = ImageHeight(image);
+    const std::vector<Argb> pixels = ImagePixels(image);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(w * h));
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) differing += pixels[y * w + x] != ImagePixel(image, x, y);
+    EXPECT_EQ(differing, 0) << w << " x " << h;
+  }
+  EXPECT_TRUE(ImagePixels(nullptr).empty());
+}
+
 TEST(DrawMemoryStream, BytesInAndOut) {
   const std::vector<std::uint8_t> bytes{1, 2, 3, 4, 5};
   MemoryStream stream;
