@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# full_disk.sh <full_disk_tests.exe> <data.dll>: runs the full-drive and read-only cases of
-# full_disk_tests.exe (see its header) from Wine drive letters of the build's prefix:
+# full_disk.sh <full_disk_tests.exe> <data.dll> <dialogs_tests.exe>: runs the full-drive and
+# read-only cases of full_disk_tests.exe (see its header), and the full-drive case of the
+# category window (a message, nothing lost) from dialogs_tests.exe with its res\ folder, from
+# Wine drive letters of the build's prefix:
 #   V: a small tmpfs mounted here, which the test fills to its last byte;
 #   W: a read-only bind mount of a folder where a first run wrote the old state.
 # We run as root, where file modes stop no write, so the drives are real mounts. Where mount
@@ -11,6 +13,7 @@
 set -u
 exe=$1
 dll=$2
+dialogs=$3
 here=$(cd "$(dirname "$0")" && pwd)
 run="$here/../../cmake/wine-run"
 export WINEPREFIX=${WINEPREFIX:-$(cd "$here/../../build" && pwd)/wineprefix}
@@ -36,18 +39,30 @@ install_program() {
 
 status=0
 echo "== a full drive"
-if mount -t tmpfs -o size=48m tmpfs "$full" 2>/dev/null; then
+if mount -t tmpfs -o size=128m tmpfs "$full" 2>/dev/null; then
   mounted+=("$full")
   install_program "$full"
   ln -sfn "$full" "$WINEPREFIX/dosdevices/v:"
   VORU_DISK_CASE=full "$run" 'V:\prog\full_disk_tests.exe' --gtest_color=no || status=1
+  mkdir -p "$full/dialogs" && cp -r "$dialogs" "$(dirname "$dialogs")/res" "$dll" "$full/dialogs/"
+  VORU_DISK_CASE=full "$run" 'V:\dialogs\dialogs_tests.exe' --gtest_color=no \
+    --gtest_filter='*OnAFullDrive*' || status=1
 else
   echo "(mount refused: writes limited with ulimit -f 0 instead)"
   install_program "$full"
   ln -sfn "$full" "$WINEPREFIX/dosdevices/v:"
   VORU_DISK_CASE=prepare "$run" 'V:\prog\full_disk_tests.exe' --gtest_color=no || status=1
-  (trap '' XFSZ; ulimit -f 0; VORU_DISK_CASE=readonly "$run" 'V:\prog\full_disk_tests.exe' \
-    --gtest_color=no) || status=1
+  # Not through wine-run, whose output file would be refused as well: the output goes through
+  # a pipe, read until the program has ended (Wine's background processes that inherit the
+  # pipe would keep it open for longer).
+  mkfifo "$work/output"
+  cat "$work/output" >"$work/output.log" &
+  reader=$!
+  (trap '' XFSZ; ulimit -f 0; VORU_DISK_CASE=readonly wine 'V:\prog\full_disk_tests.exe' \
+    --gtest_color=no >"$work/output" 2>&1 </dev/null) || status=1
+  sleep 1
+  kill "$reader" 2>/dev/null
+  cat "$work/output.log"
 fi
 
 echo "== a read-only drive"

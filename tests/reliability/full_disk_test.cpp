@@ -13,12 +13,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "archive_fixtures.h"
+#include "drive_filler.h"
 #include "data/config.h"
 #include "data/item_store.h"
 #include "online/download.h"
@@ -36,10 +36,7 @@ namespace {
 using testing_support::ListTree;
 using testing_support::PatternBytes;
 
-std::string DiskCase() {
-  const char* value = std::getenv("VORU_DISK_CASE");
-  return value ? value : "";
-}
+using testing_support::DiskCase;
 
 IconBytes Png(int seed) {
   return store_test::MakePng(32, static_cast<uint32_t>(seed));
@@ -94,30 +91,17 @@ std::map<std::string, std::string> Snapshot() {
 }
 
 // The drive filled to its last byte by one file beside the program's folders.
-std::string FillerPath() {
-  return AnchorPath("filler.bin");
-}
-
-bool FillDrive() {
-  UniqueFile filler(CreateFileW(Widen(FillerPath()).c_str(), GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!filler) return false;
-  const std::string block(1 << 20, 'f');
-  for (size_t size = block.size(); size > 0; size /= 2) {
-    DWORD written = 0;
-    while (WriteFile(filler.get(), block.data(), static_cast<DWORD>(size), &written, nullptr) &&
-           written == size) {
-    }
-  }
-  return true;
-}
+std::unique_ptr<testing_support::DriveFiller> filler;
 
 class DiskEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     const std::string which = DiskCase();
     if (which == "prepare" || which == "full") WriteOldState();
-    if (which == "full") ASSERT_TRUE(FillDrive());
+    if (which == "full") {
+      filler = std::make_unique<testing_support::DriveFiller>(Widen(AnchorPath("filler.bin")));
+      ASSERT_TRUE(filler->filled());
+    }
   }
 };
 
@@ -242,7 +226,7 @@ TEST_F(Disk, WhatWasStoredIsThereWhenTheDriveHasSpaceAgain) {
     ExpectOldStores();
     return;
   }
-  ASSERT_TRUE(DeleteFileAt(FillerPath()));
+  ASSERT_TRUE(filler && filler->Release());
   ExpectOldStores();
   StoreHandle header = StoreHandle::Open("data\\classification.dat");
   ASSERT_TRUE(header.valid());
