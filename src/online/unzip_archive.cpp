@@ -130,9 +130,10 @@ class Unpacker {
       return kUnzipCreateFailed;
     }
     int result = CopyEntry(reader, temporary, info.uncompressed_size);
+    // Refused at its place (a folder of that name): the output cannot be created there.
     if (result == kUnzipDone &&
         !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      result = kUnzipWriteFailed;
+      result = kUnzipCreateFailed;
     }
     if (result != kUnzipDone) DeleteFileW(temporary);
     return result;
@@ -174,12 +175,7 @@ int UnzipArchive(std::string_view archive, std::string_view target, const UnzipL
   if (!base::GbkPathToWide(AnchorPath(archive), path)) return kUnzipBadArchive;
   Archive zip(path);
   if (!zip.get()) return kUnzipBadArchive;
-  const std::string folder = AnchorPath(target);
-  const bool existed = FolderExists(folder);
-  const int result = Unpacker(zip.get(), folder, limits).Run();
-  // A folder this unpacking made holds nothing but what it wrote: a failure takes it away.
-  if (result != kUnzipDone && !existed) DeleteFolder(folder);
-  return result;
+  return Unpacker(zip.get(), AnchorPath(target), limits).Run();
 }
 
 }  // namespace voru

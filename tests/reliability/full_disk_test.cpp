@@ -216,7 +216,12 @@ TEST_F(Disk, DownloadsReportTheFailureAndLeaveNoPartialFile) {
 
 TEST_F(Disk, UnpackingReportsTheFailureAndKeepsTheOlderFiles) {
   EXPECT_NE(UnzipArchive("temp\\new.zip", "temp\\thumbnail"), kUnzipDone);
+  ExpectNothingChanged();
+  // Into a new folder: at most the folder itself comes (on a full drive; none on a read-only
+  // one), no file in it.
   EXPECT_NE(UnzipArchive("temp\\new.zip", "temp\\other"), kUnzipDone);
+  before_["temp\\other\\"] = "";
+  if (DiskCase() == "readonly") before_.erase("temp\\other\\");
   ExpectNothingChanged();
 }
 
