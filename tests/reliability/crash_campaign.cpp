@@ -99,8 +99,17 @@ WriterProcess::WriterProcess(const std::string& program,
   base::GbkPathToWide(program, path);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
-  started_ = CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                            nullptr, &startup, &process_);
+  // A start the system refuses once (seen under Wine after thousands of starts) is tried
+  // again a few times; each refusal is told.
+  for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
+    if (attempt > 0) Sleep(200);
+    started_ = CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &startup, &process_);
+    if (!started_) {
+      std::fprintf(stderr, "crash_campaign: the writer's start was refused (error %lu)\n",
+                   GetLastError());
+    }
+  }
 }
 
 WriterProcess::~WriterProcess() {
