@@ -9,7 +9,9 @@
 
 #include "base/gbk.h"
 #else
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,6 +41,32 @@ void CountWrite(size_t bytes) {
 
 std::string TemporaryName(const std::string& path, unsigned long processId) {
   return path + "." + std::to_string(processId) + "-" + std::to_string(++temporaryCounter) + ".tmp";
+}
+
+// A temporary name taken already (a left-over of an earlier process of the same number, or
+// one being removed this instant) is skipped for the next; a few tries settle that.
+constexpr int kTemporaryNameTries = 16;
+
+// "<name>.<digits>-<digits>.tmp" with a name of at least one character, in either width.
+template <class Char>
+bool HasTemporaryForm(std::basic_string_view<Char> name) {
+  constexpr Char kSuffix[] = {'.', 't', 'm', 'p'};
+  if (name.size() < 4 ||
+      !std::equal(std::begin(kSuffix), std::end(kSuffix), name.end() - 4, name.end())) {
+    return false;
+  }
+  name.remove_suffix(4);
+  const auto digitsBefore = [&name](Char stop) {
+    size_t n = 0;
+    while (n < name.size() && name[name.size() - 1 - n] >= '0' &&
+           name[name.size() - 1 - n] <= '9') {
+      ++n;
+    }
+    if (n == 0 || n == name.size() || name[name.size() - 1 - n] != stop) return false;
+    name.remove_suffix(n + 1);
+    return true;
+  };
+  return digitsBefore('-') && digitsBefore('.') && !name.empty();
 }
 
 #ifdef _WIN32
@@ -126,6 +154,27 @@ std::wstring ModulePath() {
   }
 }
 
+// Creates a new temporary file for `path`, open for writing. Others may read it and rename
+// it (the rename over the target goes through its name while it is open) but not write it, so
+// that RemoveStaleTemporariesBeside, which asks for sole use, cannot take it while it is open.
+HANDLE CreateTemporary(const std::string& path, std::wstring& temporary) {
+  if (Fails(WriteStep::kCreate)) return INVALID_HANDLE_VALUE;
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    if (!GbkPathToWide(TemporaryName(path, GetCurrentProcessId()), temporary)) break;
+    const HANDLE file =
+        CreateFileW(temporary.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                    CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = GetLastError();
+    // Taken (a left-over, or one being deleted this instant): try the next name.
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS &&
+        error != ERROR_ACCESS_DENIED) {
+      break;
+    }
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
 }  // namespace
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out) {
@@ -165,22 +214,49 @@ bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   std::wstring target;
   if (!GbkPathToWide(path, target)) return false;
   std::wstring temporary;
-  if (!GbkPathToWide(TemporaryName(path, GetCurrentProcessId()), temporary)) return false;
-  ScopedHandle file(Fails(WriteStep::kCreate)
-                        ? INVALID_HANDLE_VALUE
-                        : CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  ScopedHandle file(CreateTemporary(path, temporary));
   if (!file.valid()) return false;
   bool ok = !Fails(WriteStep::kWrite) && WriteAll(file.get(), bytes);
   ok = ok && !Fails(WriteStep::kFlush) && FlushFileBuffers(file.get());
-  ok = file.Close() && ok;
+  // Renamed while still open, so that it is never without its writer under its temporary name.
   ok = ok && !Fails(WriteStep::kRename) && RenameOver(temporary, target);
+  file.Close();
   if (!ok) {
     DeleteFileW(temporary.c_str());
     return false;
   }
   CountWrite(bytes.size());
   return true;
+}
+
+size_t RemoveStaleTemporariesBeside(const std::string& path) {
+  std::wstring wide;
+  if (!GbkPathToWide(path, wide)) return 0;
+  const size_t slash = wide.find_last_of(L"\\/");
+  const std::wstring folder =
+      slash == std::wstring::npos ? std::wstring() : wide.substr(0, slash + 1);
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW found{};
+  const HANDLE search = FindFirstFileW((folder + L"*.tmp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+        HasTemporaryForm(std::wstring_view(found.cFileName))) {
+      names.emplace_back(found.cFileName);
+    }
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  size_t removed = 0;
+  for (const std::wstring& name : names) {
+    // Sole use is refused while its writer has it open; granted, the file goes when closed.
+    const HANDLE file =
+        CreateFileW((folder + name).c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_DELETE_ON_CLOSE | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) continue;
+    CloseHandle(file);
+    ++removed;
+  }
+  return removed;
 }
 
 bool CreateFolders(const std::string& folder) {
@@ -245,6 +321,11 @@ class ScopedFd {
   ~ScopedFd() { Close(); }
   bool valid() const { return fd_ >= 0; }
   int get() const { return fd_; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
   bool Close() {
     const bool ok = fd_ < 0 || ::close(fd_) == 0;
     fd_ = -1;
@@ -277,6 +358,43 @@ void SyncFolderOf(const std::string& path) {
   if (dir.valid()) ::fsync(dir.get());
 }
 
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool LockFile(int fd, int how) {
+  for (;;) {
+    if (::flock(fd, how) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+// Creates a new temporary file for `path` and takes its exclusive lock, which the writer holds
+// until after the rename: RemoveStaleTemporariesBeside removes only files whose lock it can
+// take. Between the creation and the lock a sweeper may just have removed the new file; the
+// name is checked again once the lock is held, and a lost one is given up for the next.
+int CreateTemporary(const std::string& path, std::string& temporary) {
+  if (Fails(WriteStep::kCreate)) return -1;
+  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
+    temporary = TemporaryName(path, static_cast<unsigned long>(::getpid()));
+    ScopedFd file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+    if (!file.valid()) {
+      if (errno == EEXIST) continue;  // a left-over of an earlier process of the same number
+      return -1;
+    }
+    struct stat held {
+    }, named{};
+    if (!LockFile(file.get(), LOCK_EX) || ::fstat(file.get(), &held) != 0) {
+      ::unlink(temporary.c_str());
+      return -1;
+    }
+    if (::lstat(temporary.c_str(), &named) == 0 && SameFile(held, named)) {
+      return file.Release();
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& out) {
@@ -305,22 +423,49 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out) {
 
 bool ReplaceFileAtomically(const std::string& path, std::string_view bytes) {
   if (!Usable(path)) return false;
-  const std::string temporary = TemporaryName(path, static_cast<unsigned long>(::getpid()));
-  ScopedFd file(Fails(WriteStep::kCreate)
-                    ? -1
-                    : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644));
+  std::string temporary;
+  ScopedFd file(CreateTemporary(path, temporary));
   if (!file.valid()) return false;
   bool ok = !Fails(WriteStep::kWrite) && WriteAll(file.get(), bytes);
   ok = ok && !Fails(WriteStep::kFlush) && ::fsync(file.get()) == 0;
-  ok = file.Close() && ok;
+  // Renamed while the lock is held, so that it is never without its writer under its
+  // temporary name.
   ok = ok && !Fails(WriteStep::kRename) && ::rename(temporary.c_str(), path.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return false;
-  }
+  if (!ok) ::unlink(temporary.c_str());
+  ok = file.Close() && ok;
+  if (!ok) return false;
   SyncFolderOf(path);
   CountWrite(bytes.size());
   return true;
+}
+
+size_t RemoveStaleTemporariesBeside(const std::string& path) {
+  if (!Usable(path)) return 0;
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  std::vector<std::string> names;
+  if (DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (HasTemporaryForm(std::string_view(entry->d_name))) names.emplace_back(entry->d_name);
+    }
+    ::closedir(dir);
+  }
+  size_t removed = 0;
+  for (const std::string& name : names) {
+    const std::string full = folder + name;
+    ScopedFd file(::open(full.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat held {
+    }, named{};
+    // A live writer holds the lock; taken here, the name is checked to be that very file still
+    // (its writer may have renamed it away just before).
+    if (!file.valid() || ::fstat(file.get(), &held) != 0 || !S_ISREG(held.st_mode) ||
+        !LockFile(file.get(), LOCK_EX | LOCK_NB) || ::lstat(full.c_str(), &named) != 0 ||
+        !SameFile(held, named)) {
+      continue;
+    }
+    if (::unlink(full.c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool CreateFolders(const std::string& folder) {
@@ -366,6 +511,10 @@ bool IsAbsolutePath(std::string_view path) {
 std::string AnchorPath(std::string_view path) {
   if (IsAbsolutePath(path)) return std::string(path);
   return ProgramFolder() + kPathSeparator + std::string(path);
+}
+
+bool IsTemporaryName(std::string_view name) {
+  return HasTemporaryForm(name);
 }
 
 void FailWriteStepForTesting(WriteStep step) {

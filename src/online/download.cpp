@@ -150,8 +150,13 @@ class Transfer {
         return kDownloadRefused;  // an endless body stops at the limit
       }
       DWORD written = 0;
-      if (!WriteFile(file.get(), block, read, &written, nullptr) || written != read)
+      if (!WriteFile(file.get(), block, read, &written, nullptr) || written != read) {
+        // A full disk or a folder that refuses writes: a partial file would only hold the
+        // space, and its end is not known to be whole.
+        file.reset();
+        DeleteFileW(partPath_.c_str());
         return kDownloadLocalFile;
+      }
       if (request_.received) request_.received(progress.received, block, read);
       progress.received += read;
       progress.receivedNow += read;

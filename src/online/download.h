@@ -8,8 +8,8 @@
 // answer restarts the file from 0. A non-2xx final status, a Content-Encoding other than
 // identity, or a length beyond `maxBytes` is refused (a refused answer leaves no ".part"
 // behind unless one was there to resume); a transfer that ends short of its Content-Length
-// keeps its ".part" for a later resume. Without a Content-Length a normal close means
-// complete.
+// keeps its ".part" for a later resume; a write to the ".part" that fails (a full disk)
+// removes it. Without a Content-Length a normal close means complete.
 //
 // The routines run on the worker: received and progress after each block, completion exactly
 // once with the result code, after the rename. The job belongs to the worker; the handle only

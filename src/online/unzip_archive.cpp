@@ -122,13 +122,25 @@ class Unpacker {
     if (info.uncompressed_size > limits_.totalBytes - unpacked_) return kUnzipReadFailed;
     std::wstring path;
     if (!base::GbkPathToWide(target_ + "\\" + entry->path, path)) return kUnzipCreateFailed;
-    const int result = CopyEntry(reader, path, info.uncompressed_size);
-    if (result != kUnzipDone) DeleteFileW(path.c_str());
+    // The entry goes to a new file beside its place and replaces what is there only once it
+    // is whole, so a failure (a full disk, a damaged entry) leaves an older file as it was.
+    const size_t slash = path.find_last_of(L"\\/");
+    wchar_t temporary[MAX_PATH];
+    if (GetTempFileNameW(path.substr(0, slash).c_str(), L"unz", 0, temporary) == 0) {
+      return kUnzipCreateFailed;
+    }
+    int result = CopyEntry(reader, temporary, info.uncompressed_size);
+    // Refused at its place (a folder of that name): the output cannot be created there.
+    if (result == kUnzipDone &&
+        !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      result = kUnzipCreateFailed;
+    }
+    if (result != kUnzipDone) DeleteFileW(temporary);
     return result;
   }
 
   int CopyEntry(EntryReader& reader, const std::wstring& path, std::uint64_t declared) {
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return kUnzipCreateFailed;
     std::vector<char> buffer(kBlock);

@@ -3,7 +3,10 @@
 // The archive is read with minizip over its wide-path file functions, so a program folder
 // with Chinese characters works. Entries are taken in archive order; the first failure stops
 // the walk and gives its code, and the file of the failing entry is removed, so only whole,
-// checked files stay behind. An archive comes from the network and is hostile until checked:
+// checked files stay behind. Each entry is written to a new file beside its place first and
+// replaces an older file of its name only once whole: a failure (a full disk, a damaged
+// entry) keeps the older file byte for byte. An archive comes from the network and is hostile
+// until checked:
 //   - each name goes through CheckEntryName (entry_name.h); a name it refuses is skipped and the
 //     walk goes on, so nothing is ever created outside the target folder;
 //   - a name ending in "/" or "\" is a folder; every other entry is a file, an empty one too;

@@ -74,6 +74,8 @@ bool IniWrite(std::string_view file, std::string_view section, std::string_view 
   if (!ReadWholeFile(file, &text) && FileExists(file)) return false;  // unreadable: keep it
   // A settings file in a folder that is not there yet (a fresh program folder) gets its folder.
   CreateFolder(FolderOfPath(AnchorPath(file)));
+  // Temporary files of writers that died while writing here go first.
+  base::RemoveStaleTemporariesBeside(AnchorPath(file));
   return WriteWholeFile(file, IniSet(text, section, key, value));
 }
 

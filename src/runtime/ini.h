@@ -2,7 +2,8 @@
 //
 // No caching: every read opens the file, so it sees the last write of any thread or process.
 // Every write reads the file, changes the one key (keeping everything else byte for byte) and
-// replaces the file atomically. Writes of one file are serialised across threads and processes
+// replaces the file atomically, first removing the temporary files that writers which died
+// there left in the file's folder. Writes of one file are serialised across threads and processes
 // (a named lock per file, see ini.cpp), so that two writers of different keys at once both land.
 // Files written by the Windows profile functions are read, and files written here are read by them.
 // Paths are GBK, relative ones anchored to the program's folder. Any thread.

@@ -53,13 +53,16 @@
 //
 // Writing. Every write replaces the whole file atomically: a temporary file in the same folder
 // is written and flushed, then renamed over the old one; if any step fails the old file stays
-// as it was and the temporary file is removed. Changes are batched: a change call writes the
-// file when the bytes changed since the last write reach the size of the file as last written
-// (so a run of appends through one handle writes at sizes that at least double, and the total
-// written stays below three times the final size); CloseDatabase writes whatever is still
-// unwritten. A change call that writes and fails is undone and returns 0; a CloseDatabase whose
-// write fails returns 0, and the changes stay in memory, held for this process's lifetime and
-// written by the next close on that file or by FlushDatabases. A write creates the file's
+// as it was and the temporary file is removed. Before every write the temporary files that
+// dead writers left in that folder (a crash between creating one and its rename) are removed,
+// those a live writer holds are not (base/files.h), so crashes never make the folder grow.
+// Changes are batched: a change call writes the file when the bytes changed since the last
+// write reach the size of the file as last written (so a run of appends through one handle
+// writes at sizes that at least double, and the total written stays below three times the
+// final size); CloseDatabase writes whatever is still unwritten. A change call that writes
+// and fails is undone and returns 0; a CloseDatabase whose write fails returns 0, and the
+// changes stay in memory, held for this process's lifetime and written by the next close on
+// that file or by FlushDatabases. A write creates the file's
 // folder when it is missing (a new program folder without "data", or one removed meanwhile).
 //
 // Crash guarantee. The file on disk is always a complete store from one of the writes above,

@@ -117,7 +117,10 @@ bool SharedStore::WriteLocked() {
   if (!onDisk_ || *file != *onDisk_) {
     // A list of a new category, or a data folder someone removed: the folder comes with the
     // first write, as the file does.
-    if (!base::CreateFolderOf(path_) || !base::ReplaceFileAtomically(path_, *file)) return false;
+    if (!base::CreateFolderOf(path_)) return false;
+    // What writers that died here left behind goes first (it may be what fills the disk).
+    base::RemoveStaleTemporariesBeside(path_);
+    if (!base::ReplaceFileAtomically(path_, *file)) return false;
     RebaseRecords(records_, file);
     onDisk_ = std::move(file);
   }

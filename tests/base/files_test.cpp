@@ -117,6 +117,82 @@ TEST_F(BaseFiles, AReplacementWaitsForAReaderToLetGo) {
 }
 #endif
 
+TEST(BaseTemporaryNames, OnlyTheFormOfAReplacementsTemporaryFileCounts) {
+  struct Case {
+    const char* name;
+    bool temporary;
+  };
+  const Case cases[] = {
+      {"config.ini.123-4.tmp", true},
+      {"classification.dat.1-1.tmp", true},
+      {"x.0-0.tmp", true},
+      {"list.dat.4294967295-18446744073709551615.tmp", true},
+      {"a.tmp", false},
+      {"a.1.tmp", false},
+      {"a.-1.tmp", false},
+      {"a.1-.tmp", false},
+      {".1-2.tmp", false},
+      {"a1-2.tmp", false},
+      {"a.1-2.tmp.bak", false},
+      {"a.1-2.TMP", false},
+      {"a.1x-2.tmp", false},
+      {"a.1-2x.tmp", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsTemporaryName(c.name), c.temporary) << c.name;
+}
+
+TEST_F(BaseFiles, TemporaryFilesNobodyHoldsAreRemovedAndNothingElse) {
+  // What writers that were killed between creating their temporary file and the rename left.
+  const char* stale[] = {"config.ini.77-3.tmp", "classification.dat.9-1.tmp", "gone.dat.5-2.tmp"};
+  for (const char* name : stale) ASSERT_TRUE(ReplaceFileAtomically(Path(name), "left over"));
+  const char* others[] = {"config.ini", "a.tmp", "notes.1-2.tmp.txt", ".1-2.tmp", "x.1-.tmp"};
+  for (const char* name : others) ASSERT_TRUE(ReplaceFileAtomically(Path(name), "keep"));
+  ASSERT_TRUE(CreateFolders(Path("folder.1-2.tmp")));  // a folder of that form is no left-over
+
+  EXPECT_EQ(RemoveStaleTemporariesBeside(Path("config.ini")), std::size(stale));
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(Path(name))) << name;
+  for (const char* name : others) {
+    std::string bytes;
+    EXPECT_EQ(ReadWholeFile(Path(name), bytes), ReadStatus::kRead) << name;
+    EXPECT_EQ(bytes, "keep") << name;
+  }
+  EXPECT_TRUE(fs::is_directory(Path("folder.1-2.tmp")));
+  EXPECT_EQ(RemoveStaleTemporariesBeside(Path("config.ini")), 0u);
+  // The file named need not exist, nor the folder.
+  EXPECT_EQ(RemoveStaleTemporariesBeside(Path("absent.dat")), 0u);
+  EXPECT_EQ(RemoveStaleTemporariesBeside(Join(Path("no folder"), "absent.dat")), 0u);
+}
+
+TEST_F(BaseFiles, ATemporaryFileIsNeverTakenFromItsLiveWriter) {
+  // One thread replaces a file again and again while another removes left-overs beside it
+  // without pause: every replacement holds its temporary file from its creation to the rename,
+  // so none fails, and none is left behind.
+  const std::string path = Path("list.dat");
+  std::atomic<bool> done{false};
+  std::atomic<int> sweeps{0};
+  std::thread sweeper([&] {
+    while (!done) {
+      RemoveStaleTemporariesBeside(path);
+      ++sweeps;
+    }
+  });
+  int failed = 0;
+  for (int i = 0; i < 300; ++i) {
+    if (!ReplaceFileAtomically(path, std::string(64 * 1024 + i, static_cast<char>('a' + i % 26)))) {
+      ++failed;
+    }
+  }
+  done = true;
+  sweeper.join();
+  EXPECT_EQ(failed, 0);
+  EXPECT_GT(sweeps.load(), 0);
+  std::string bytes;
+  ASSERT_EQ(ReadWholeFile(path, bytes), ReadStatus::kRead);
+  EXPECT_EQ(bytes, std::string(64 * 1024 + 299, static_cast<char>('a' + 299 % 26)));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator()), 1);
+}
+
 TEST_F(BaseFiles, TheFolderOfAFileIsCreatedWithTheFoldersAboveIt) {
   const std::string deep = Join(Join(Path("one"), "two"), "list.dat");
   EXPECT_TRUE(CreateFolderOf(deep));

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "dialog_fixture.h"
+#include "drive_filler.h"
 #include "dialogs/categories.h"
 #include "shell/picture_limits.h"
 
@@ -343,6 +344,34 @@ TEST_F(CategoryWindowTest, TheBrowseButtonPutsTheChosenPictureInTheIconBox) {
     EXPECT_TRUE(answerer.Showed("不是可用的图片文件"));
   }
   EXPECT_EQ(StoredCategories().size(), 0u);
+}
+
+// On a drive with no space left (full_disk.sh runs this from one; elsewhere it is left out):
+// adding a category shows one message, and the strip, the store and the lists stay as they were.
+TEST_F(CategoryWindowTest, OnAFullDriveAnAddShowsOneMessageAndLosesNothing) {
+  if (testing_support::DiskCase() != "full") GTEST_SKIP() << "runs from a full drive only";
+  WriteCategories({{"常用", 0, "c1.dat", {"甲", "乙"}}, {"其他", 0, "c2.dat"}});
+  OpenPanel(1);
+  CategoryWindow& window = OpenCategoryByButton(false);
+  const std::string before = HeaderBytes();
+  std::string list;
+  ASSERT_TRUE(ReadWholeFile(AnchorPath("data\\c1.dat"), &list));
+  {
+    testing_support::DriveFiller filler(Widen(AnchorPath("filler.bin")));
+    ASSERT_TRUE(filler.filled());
+    BoxAnswerer answerer(BoxAnswerer::Click("确认"));
+    ClickButton(window.addButton());
+    EXPECT_EQ(answerer.Boxes(), 1);
+    EXPECT_TRUE(answerer.Showed("无法写入分类数据文件，分类未作修改。"))
+        << ::testing::PrintToString(answerer.Texts());
+    EXPECT_EQ(StripTitles(), (std::vector<std::string>{"常用", "其他"}));
+    EXPECT_EQ(HeaderBytes(), before);
+  }
+  EXPECT_TRUE(WriteHeldStoreChanges());
+  EXPECT_EQ(HeaderBytes(), before) << "a failed change was held and written later";
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(AnchorPath("data\\c1.dat"), &after));
+  EXPECT_EQ(after, list);
 }
 
 // A store that cannot be written or read changes neither the strip nor the file.

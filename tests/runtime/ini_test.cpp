@@ -56,6 +56,22 @@ TEST(Ini, WindowsReadsWhatWeWrote) {
   DeleteFileA(file.c_str());
 }
 
+TEST(Ini, AWriteRemovesTheTemporaryFilesKilledWritersLeftBesideIt) {
+  // What a settings writer killed between creating its temporary file and the rename left.
+  TestFolder dir;
+  const std::string file = dir / "config.ini";
+  ASSERT_TRUE(IniWrite(file, "Applied", "Ownerkey", "yes"));
+  for (const char* name : {"config.ini.311-2.tmp", "classification.dat.9-9.tmp"}) {
+    ASSERT_TRUE(WriteWholeFile(dir / name, "left over"));
+  }
+  ASSERT_TRUE(WriteWholeFile(dir / "keep.tmp", "not ours"));
+  ASSERT_TRUE(IniWrite(file, "Applied", "Ownerkey", "no"));
+  EXPECT_FALSE(FileExists(dir / "config.ini.311-2.tmp"));
+  EXPECT_FALSE(FileExists(dir / "classification.dat.9-9.tmp"));
+  EXPECT_TRUE(FileExists(dir / "keep.tmp"));
+  EXPECT_EQ(IniRead(file, "Applied", "Ownerkey"), "no");
+}
+
 TEST(Ini, ChinesePathsAndNoCaching) {
   TestFolder dir;
   const std::string file = dir / "数据\\config.ini";  // the folder is made by the first write

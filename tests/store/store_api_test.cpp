@@ -1,6 +1,7 @@
 // The exported C functions, called as the program calls them (on Windows through data.dll).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -444,6 +445,21 @@ TEST_F(StoreApiTest, AMissingFolderIsMadeByTheFirstWrite) {
   EXPECT_EQ(Joinentry(h, "one", nullptr, "p", 2, "", "", "", ""), 1);
   EXPECT_EQ(CloseDatabase(h), 1);
   EXPECT_EQ(ReadFileBytes(path), BuildListFile({{"one", "", "p", 2}}));
+}
+
+TEST_F(StoreApiTest, AWriteRemovesTheTemporaryFilesKilledWritersLeftInItsFolder) {
+  // A writer killed between creating its temporary file and the rename leaves it; the next
+  // write into the folder takes it away, whichever store file it belonged to.
+  const char* leftovers[] = {"classification.dat.4242-7.tmp", "gone.dat.17-1.tmp"};
+  for (const char* name : leftovers) WriteFileBytes(folder.Path(name), std::string(1000, 'x'));
+  WriteFileBytes(folder.Path("notes.tmp"), "not ours");
+  const intptr_t h = OpenDatabase(folder.Path("classification.dat").c_str());
+  ASSERT_GT(h, 0);
+  EXPECT_EQ(JoinHeader(h, "A", 0, nullptr, 0, "a.dat"), 1);
+  EXPECT_EQ(CloseDatabase(h), 1);
+  std::vector<std::string> names = folder.FileNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"classification.dat", "notes.tmp"}));
 }
 
 }  // namespace
