@@ -8,7 +8,13 @@
 //
 // It runs in its own program folder (bin\soak: data.dll, res\, WebBrowser.exe, data\ written
 // afresh), prints one row per window and exits non-zero when any count grew: GDI objects,
-// windows and handles by even one, private bytes by more than the allowance below.
+// windows by even one, handles and private bytes by more than the allowances below.
+//
+// The update and skin windows talk to a real HTTP server on 127.0.0.1 that announces a newer
+// version with its notes and serves a catalogue of twelve thumbnails, so that every opening
+// shows the notes and the button, or fills the list with pictures. The server runs in a second
+// process (this program with --serve), so that its own sockets, threads and records are not
+// counted with the windows'.
 #include <windows.h>
 
 #include <algorithm>
@@ -33,8 +39,13 @@
 #include "panel/organizer.h"
 #include "panel/shared_values.h"
 #include "panel/web_frame.h"
+#include "archive_fixtures.h"
 #include "pump_until.h"
 #include "resource_counts.h"
+#include "runtime/convert.h"
+#include "runtime/ini.h"
+#include "runtime/text.h"
+#include "test_server.h"
 #include "runtime/files.h"
 #include "runtime/handles.h"
 #include "runtime/ui_queue.h"
@@ -47,6 +58,7 @@ using soak::CountResources;
 using soak::ResourceCounts;
 using testing_support::PumpPending;
 using testing_support::PumpUntil;
+using testing_support::Route;
 
 namespace {
 
@@ -54,8 +66,12 @@ constexpr int kWarmUp = 5;
 // Private bytes may move by heap fragmentation and the allocator's own caches; a leak of even
 // 256 bytes per cycle over 1,000 cycles exceeds this.
 constexpr int64_t kPrivateAllowance = 256 * 1024;
+// The system may make a handle or two once, when a window's work first needs it (a thread of
+// WinINet's or of the worker pool); a leak grows with the cycles.
+constexpr int64_t kHandleAllowance = 2;
 
-bool failed = false;
+bool failed = false;   // a window did not do its part: the cycles stop
+bool grewAny = false;  // a count grew
 
 void Check(bool ok, const char* what) {
   if (ok) return;
@@ -93,6 +109,53 @@ class Stepper {
   UINT_PTR timer_ = 0;
 };
 
+constexpr char kPortFile[] = "temp\\soak-server-port.txt";
+
+// The --serve side: the answers, its port in kPortFile, then it serves until its parent ends.
+int Serve(DWORD parent) {
+  const UniqueHandle parentProcess(OpenProcess(SYNCHRONIZE, FALSE, parent));
+  if (!parentProcess) return 1;
+  testing_support::TestServer server;
+  server.Serve("/Updata%2Ftime.txt", Route{.body = "2099-01-01"});
+  server.Serve("/Updata%2FUpdata.txt", Route{.body = "1. 新的分类图标\r\n2. 修正了若干问题"});
+  std::vector<testing_support::ZipEntry> entries;
+  for (int n = 1; n <= 12; ++n)
+    entries.push_back({std::to_string(n) + ".jpg", testing_support::MakeJpeg(118, 70, n)});
+  const std::string zip = AnchorPath("temp\\soak-catalogue.zip");
+  std::string bytes;
+  if (!testing_support::WriteZip(zip, entries) || !ReadWholeFile(zip, &bytes)) return 1;
+  server.Serve("/Skindata%2Fthumbnail.zip", Route{.body = bytes});
+  server.Serve("/Skindata%2Ftime.txt", Route{.body = "2024-05-01 10:30"});
+  if (!WriteWholeFile(AnchorPath(kPortFile), std::to_string(server.port()))) return 1;
+  WaitForSingleObject(parentProcess.get(), INFINITE);
+  return 0;
+}
+
+// Starts the --serve side and points the storage server at it; the process handle comes back.
+UniqueHandle StartServer() {
+  DeleteFileAt(kPortFile);
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring line =
+      L"\"" + std::wstring(self) + L"\" --serve " + std::to_wstring(GetCurrentProcessId());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(self, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &started)) {
+    Check(false, "the server process did not start");
+    return {};
+  }
+  CloseHandle(started.hThread);
+  UniqueHandle process(started.hProcess);
+  std::string port;
+  Wait([&] { return ReadWholeFile(AnchorPath(kPortFile), &port) && !port.empty(); },
+       "the server's port");
+  Check(IniWrite(config::kConfigFile, "Online", "StorageServer", "http://127.0.0.1:" + port),
+        "the storage server could not be set");
+  return process;
+}
+
 void WriteData() {
   DeleteFolder(AnchorPath("data"));
   CreateFolder(AnchorPath("data"));
@@ -113,7 +176,7 @@ void OpenMainWindow() {
        "the panel to show its items");
   // The windows above the panel borrow the main window of the moment, as the program's wiring
   // lends it at every start.
-  SetUpdateWindowSetup({.mainWindow = MainForm().Hwnd()});
+  SetUpdateWindowSetup({.mainWindow = MainForm().Hwnd(), .releaseDate = TextToDate("2015-07-20")});
   TheSkinWindow().SetSetup(
       {.mainWindow = MainForm().Hwnd(), .replaceMainBackground = &ReplaceBackgroundImage});
 }
@@ -170,7 +233,7 @@ std::vector<Row> Rows() {
        [] {
          voru::UpdateWindow& w = TheUpdateWindow();
          Check(w.Open(true, false), "the update window did not open");
-         Wait([&] { return !w.animation().IsCreated(); }, "the update check's answer");
+         Wait([&] { return w.updateButton().IsCreated(); }, "the newer version's notes");
          w.Close();
          PumpPending();
        }},
@@ -178,7 +241,8 @@ std::vector<Row> Rows() {
        [] {
          SkinWindow& w = TheSkinWindow();
          Check(w.Open(false), "the skin window did not open");
-         Wait([&] { return w.CatalogueShown(); }, "the skin catalogue (or its error picture)");
+         Wait([&] { return w.CatalogueShown(); }, "the skin catalogue");
+         Check(w.list().Count() == 12, "the skin catalogue's twelve thumbnails");
          w.Close();
          PumpPending();
        }},
@@ -237,16 +301,20 @@ double MiB(int64_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  ComScope com;
+  InitUiQueue();
+  UiControlsStartup();
+  if (argc == 3 && std::string(argv[1]) == "--serve")
+    return Serve(static_cast<DWORD>(std::atol(argv[2])));
   const int cycles = argc > 1 ? std::atoi(argv[1]) : 1000;
   if (cycles <= 0) {
     std::printf("usage: resource_soak.exe [N] [NAME...]\n");
     return 2;
   }
   std::vector<std::string> picked(argv + std::min(argc, 2), argv + argc);
-  ComScope com;
-  InitUiQueue();
-  UiControlsStartup();
   WriteData();
+  CreateFolder(AnchorPath("temp"));
+  UniqueHandle server = StartServer();
   LoadSharedValues();
   OpenMainWindow();
   // Any message box a window shows on its own (a failed check, a failed download) is
@@ -275,7 +343,7 @@ int main(int argc, char** argv) {
     const ResourceCounts after = CountResources();
     const double seconds = static_cast<double>(GetTickCount64() - start) / 1000.0;
     const bool grew = after.gdi.value > before.gdi.value || after.user.value > before.user.value ||
-                      after.handles.value > before.handles.value ||
+                      after.handles.value > before.handles.value + kHandleAllowance ||
                       after.privateBytes.value > before.privateBytes.value + kPrivateAllowance;
     std::printf("%-16s %6d %7lld/%-7lld %7lld/%-7lld %7lld/%-7lld %10.2f/%-10.2f %8.1f%s\n",
                 row.name, cycles, static_cast<long long>(before.gdi.value),
@@ -285,10 +353,14 @@ int main(int argc, char** argv) {
                 static_cast<long long>(after.handles.value), MiB(before.privateBytes.value),
                 MiB(after.privateBytes.value), seconds, grew ? "  GREW" : "");
     std::fflush(stdout);
-    if (grew) failed = true;
+    if (grew) grewAny = true;
   }
   CloseMainWindow();
   ReleaseSharedValues();
-  std::printf(failed ? "soak: FAILED\n" : "soak: no growth\n");
-  return failed ? 1 : 0;
+  if (server) {
+    TerminateProcess(server.get(), 0);  // it would end with this process anyway
+    WaitForSingleObject(server.get(), 5000);
+  }
+  std::printf(failed ? "soak: FAILED\n" : grewAny ? "soak: GREW\n" : "soak: no growth\n");
+  return failed || grewAny ? 1 : 0;
 }
