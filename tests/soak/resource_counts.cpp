@@ -83,6 +83,20 @@ int64_t LiveHandles() {
   return live;
 }
 
+int64_t HeapBytesInUse() {
+  HANDLE heaps[256];
+  const DWORD count = GetProcessHeaps(256, heaps);
+  int64_t bytes = 0;
+  for (DWORD i = 0; i < count && i < 256; ++i) {
+    if (!HeapLock(heaps[i])) continue;
+    PROCESS_HEAP_ENTRY entry{};
+    while (HeapWalk(heaps[i], &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    HeapUnlock(heaps[i]);
+  }
+  return bytes;
+}
+
 }  // namespace
 
 ResourceCounts CountResources() {
@@ -113,6 +127,7 @@ ResourceCounts CountResources() {
   } else {
     c.handles = {LiveHandles(), "live handle values"};
   }
+  c.heapBytes = HeapBytesInUse();
   return c;
 }
 

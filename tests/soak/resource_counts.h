@@ -10,6 +10,8 @@
 //     (every window the toolkit makes, its menus, tooltips and message boxes included);
 //   - private bytes: the committed private pages of the address space (VirtualQuery);
 //   - handles: the kernel handle values of the process that name a live object.
+// Beside them, the bytes in use in the process's heaps (HeapWalk over every heap): finer than
+// the committed pages, it shows a slow leak long before the pages do.
 // Each count says where it came from. UI thread or any thread.
 #pragma once
 
@@ -27,6 +29,7 @@ struct Count {
 
 struct ResourceCounts {
   Count gdi, user, privateBytes, handles;
+  int64_t heapBytes = 0;
 };
 
 ResourceCounts CountResources();

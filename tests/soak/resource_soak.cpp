@@ -8,7 +8,9 @@
 //
 // It runs in its own program folder (bin\soak: data.dll, res\, WebBrowser.exe, data\ written
 // afresh), prints one row per window and exits non-zero when any count grew: GDI objects,
-// windows by even one, handles and private bytes by more than the allowances below.
+// windows by even one, handles, heap bytes and private bytes by more than the allowances below.
+// A first row, "WinINet alone", measures what Wine's WinINet keeps per request without any
+// window; the rows of windows that make requests are allowed that much per request.
 //
 // The update and skin windows talk to a real HTTP server on 127.0.0.1 that announces a newer
 // version with its notes and serves a catalogue of twelve thumbnails, so that every opening
@@ -16,6 +18,7 @@
 // process (this program with --serve), so that its own sockets, threads and records are not
 // counted with the windows'.
 #include <windows.h>
+#include <wininet.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -31,6 +34,7 @@
 #include "dialogs/category_window.h"
 #include "dialogs/details_window.h"
 #include "dialogs/settings_window.h"
+#include "online/internet_handle.h"
 #include "online/skin_window.h"
 #include "online/update_window.h"
 #include "panel/categories.h"
@@ -69,6 +73,11 @@ constexpr int64_t kPrivateAllowance = 256 * 1024;
 // The system may make a handle or two once, when a window's work first needs it (a thread of
 // WinINet's or of the worker pool); a leak grows with the cycles.
 constexpr int64_t kHandleAllowance = 2;
+// The bytes in use in the heaps: a fixed 64 KiB for caches that settle, and 16 bytes a cycle
+// (a leak of one small block per opening exceeds it), beside what the baseline allows a
+// window's requests.
+constexpr int64_t kHeapAllowance = 64 * 1024;
+constexpr int64_t kHeapPerCycle = 16;
 
 bool failed = false;   // a window did not do its part: the cycles stop
 bool grewAny = false;  // a count grew
@@ -189,7 +198,29 @@ void CloseMainWindow() {
 struct Row {
   const char* name;
   std::function<void()> cycle;  // one opening and closing
+  int requests = 0;             // HTTP requests each cycle makes
 };
+
+// The baseline of the rows that make requests: one bare WinINet request to the same server and
+// nothing else. Wine's WinINet keeps some bytes for every request it has made (about 150, kept
+// for the process's lifetime); a window's requests are allowed what this row measures for them.
+void BareRequest() {
+  const std::string base = IniRead(config::kConfigFile, "Online", "StorageServer", "");
+  const auto port = static_cast<INTERNET_PORT>(std::atoi(base.substr(base.rfind(':') + 1).c_str()));
+  const UniqueInternet session(
+      InternetOpenA("soak", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
+  const UniqueInternet connection(
+      InternetConnectA(session.get(), "127.0.0.1", port, "", "", INTERNET_SERVICE_HTTP, 0, 0));
+  const UniqueInternet request(
+      HttpOpenRequestA(connection.get(), "GET", "/Updata%2Ftime.txt", "HTTP/1.1", nullptr, nullptr,
+                       INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 0));
+  Check(request && HttpSendRequestA(request.get(), nullptr, 0, nullptr, 0),
+        "the bare request was not answered");
+  char buffer[256];
+  DWORD read = 0;
+  while (InternetReadFile(request.get(), buffer, sizeof buffer, &read) && read > 0) {
+  }
+}
 
 std::vector<Row> Rows() {
   return {
@@ -236,7 +267,8 @@ std::vector<Row> Rows() {
          Wait([&] { return w.updateButton().IsCreated(); }, "the newer version's notes");
          w.Close();
          PumpPending();
-       }},
+       },
+       2},  // the published date and the notes
       {"skin window",
        [] {
          SkinWindow& w = TheSkinWindow();
@@ -245,7 +277,8 @@ std::vector<Row> Rows() {
          Check(w.list().Count() == 12, "the skin catalogue's twelve thumbnails");
          w.Close();
          PumpPending();
-       }},
+       },
+       1},  // the catalogue's date (the catalogue itself comes from its cache)
       {"main menu",
        [] {
          ShowMainMenu();
@@ -329,11 +362,17 @@ int main(int argc, char** argv) {
       "%s\n",
       how.gdi.source.c_str(), how.user.source.c_str(), how.privateBytes.source.c_str(),
       how.handles.source.c_str());
-  std::printf("%-16s %6s %15s %15s %15s %21s %8s\n", "window", "cycles", "GDI before/after",
-              "USER before/after", "handles", "private MiB", "seconds");
-  for (const Row& row : Rows()) {
-    if (!picked.empty() && std::find(picked.begin(), picked.end(), row.name) == picked.end())
-      continue;
+  std::printf("%-16s %6s %15s %15s %15s %21s %21s %9s %8s\n", "window", "cycles",
+              "GDI before/after", "USER before/after", "handles", "private MiB", "heap KiB",
+              "heap/cyc", "seconds");
+  // The baseline first: what WinINet itself keeps per request.
+  const Row baseline{"WinINet alone", &BareRequest, 1};
+  double perRequest = 0;
+  std::vector<Row> rows = {baseline};
+  for (Row& row : Rows())
+    if (picked.empty() || std::find(picked.begin(), picked.end(), row.name) != picked.end())
+      rows.push_back(std::move(row));
+  for (const Row& row : rows) {
     for (int i = 0; i < kWarmUp && !failed; ++i) row.cycle();
     PumpPending();
     const ResourceCounts before = CountResources();
@@ -342,16 +381,28 @@ int main(int argc, char** argv) {
     PumpPending();
     const ResourceCounts after = CountResources();
     const double seconds = static_cast<double>(GetTickCount64() - start) / 1000.0;
-    const bool grew = after.gdi.value > before.gdi.value || after.user.value > before.user.value ||
-                      after.handles.value > before.handles.value + kHandleAllowance ||
-                      after.privateBytes.value > before.privateBytes.value + kPrivateAllowance;
-    std::printf("%-16s %6d %7lld/%-7lld %7lld/%-7lld %7lld/%-7lld %10.2f/%-10.2f %8.1f%s\n",
-                row.name, cycles, static_cast<long long>(before.gdi.value),
-                static_cast<long long>(after.gdi.value), static_cast<long long>(before.user.value),
-                static_cast<long long>(after.user.value),
-                static_cast<long long>(before.handles.value),
-                static_cast<long long>(after.handles.value), MiB(before.privateBytes.value),
-                MiB(after.privateBytes.value), seconds, grew ? "  GREW" : "");
+    const double heapPerCycle = static_cast<double>(after.heapBytes - before.heapBytes) / cycles;
+    bool grew = false;
+    if (&row == &rows.front()) {
+      perRequest = std::max(0.0, heapPerCycle);
+    } else {
+      // What the requests may keep, by the baseline, with a quarter more for its noise.
+      const double requests = 1.25 * perRequest * row.requests * cycles;
+      grew =
+          after.gdi.value > before.gdi.value || after.user.value > before.user.value ||
+          after.handles.value > before.handles.value + kHandleAllowance ||
+          after.privateBytes.value > before.privateBytes.value + kPrivateAllowance + requests ||
+          after.heapBytes > before.heapBytes + kHeapAllowance + kHeapPerCycle * cycles + requests;
+    }
+    std::printf(
+        "%-16s %6d %7lld/%-7lld %7lld/%-7lld %7lld/%-7lld %10.2f/%-10.2f %10.1f/%-10.1f %9.1f "
+        "%8.1f%s\n",
+        row.name, cycles, static_cast<long long>(before.gdi.value),
+        static_cast<long long>(after.gdi.value), static_cast<long long>(before.user.value),
+        static_cast<long long>(after.user.value), static_cast<long long>(before.handles.value),
+        static_cast<long long>(after.handles.value), MiB(before.privateBytes.value),
+        MiB(after.privateBytes.value), before.heapBytes / 1024.0, after.heapBytes / 1024.0,
+        heapPerCycle, seconds, grew ? "  GREW" : "");
     std::fflush(stdout);
     if (grew) grewAny = true;
   }
