@@ -9,6 +9,7 @@
 
 #include "base/files.h"
 #include "base/gbk.h"
+#include "online/http_headers.h"
 #include "online/internet_request.h"
 #include "online/url.h"
 #include "runtime/files.h"
@@ -60,10 +61,9 @@ std::optional<uint64_t> FileSize(const std::wstring& path) {
 }
 
 // A resumed answer must continue exactly at the offset: "bytes <offset>-...".
-bool RangeStartsAt(HINTERNET request, uint64_t offset) {
+bool ResumedAtOffset(HINTERNET request, uint64_t offset) {
   const auto range = HeaderValue(request, HTTP_QUERY_CONTENT_RANGE);
-  const std::string expected = "bytes " + std::to_string(offset) + "-";
-  return range && range->compare(0, expected.size(), expected) == 0;
+  return range && RangeStartsAt(*range, offset);
 }
 
 class Transfer {
@@ -110,7 +110,7 @@ class Transfer {
     HINTERNET answer = exchange_.request.get();
     const int status = StatusCode(answer);
     if (status == 206 && offset > 0) {
-      if (!RangeStartsAt(answer, offset)) return kDownloadRefused;
+      if (!ResumedAtOffset(answer, offset)) return kDownloadRefused;
     } else if (status == 200) {
       offset = 0;  // the server sent the whole file: start it again
     } else {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "online/http_headers.h"
 #include "online/internet_request.h"
 #include "online/url.h"
 #include "runtime/text.h"
@@ -28,28 +29,11 @@ bool ContainsNoCase(std::string_view text, std::string_view what) {
   return Upper(text).find(Upper(what)) != std::string::npos;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && Upper(text.substr(0, prefix.size())) == Upper(prefix);
-}
-
-// Stores the cookies of the lines that begin with "Set-Cookie: " for the host, as "name" and
-// everything after the first "=".
+// Stores the cookies of the answer's Set-Cookie lines for the host.
 void StoreCookies(const std::string& rawHeaders, const std::string& host) {
   const std::string site = "http://" + host;
-  size_t start = 0;
-  while (start < rawHeaders.size()) {
-    size_t end = rawHeaders.find("\r\n", start);
-    if (end == std::string::npos) end = rawHeaders.size();
-    const std::string_view line(rawHeaders.data() + start, end - start);
-    start = end + 2;
-    if (!StartsWithNoCase(line, "Set-Cookie: ")) continue;
-    const std::string_view cookie = line.substr(12);
-    const size_t equals = cookie.find('=');
-    if (equals == std::string_view::npos || equals == 0) continue;
-    const std::string name(cookie.substr(0, equals));
-    const std::string value(cookie.substr(equals + 1));
-    InternetSetCookieA(site.c_str(), name.c_str(), value.c_str());
-  }
+  for (const HeaderCookie& cookie : CookiesOfHeaders(rawHeaders))
+    InternetSetCookieA(site.c_str(), cookie.name.c_str(), cookie.value.c_str());
 }
 
 // Reads the whole body; false when a read fails, the body outgrows the limit or ends short of

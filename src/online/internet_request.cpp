@@ -1,8 +1,7 @@
 #include "online/internet_request.h"
 
-#include <cctype>
-
 #include "data/config.h"
+#include "online/http_headers.h"
 
 namespace voru {
 namespace {
@@ -72,20 +71,6 @@ bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The address a Location value names, seen from `from`: absolute, or a path on the same
-// server.
-std::optional<UrlParts> RedirectTarget(const UrlParts& from, const std::string& location) {
-  if (!location.empty() && location[0] == '/') {
-    UrlParts target = from;
-    target.path = location;
-    return target;
-  }
-  const std::string lower = location.substr(0, 8);
-  if (_strnicmp(lower.c_str(), "http://", 7) != 0 && _strnicmp(lower.c_str(), "https://", 8) != 0)
-    return std::nullopt;
-  return SplitUrl(location);
-}
-
 }  // namespace
 
 bool SendRequest(HINTERNET session, const UrlParts& url, const ExchangeSetup& setup,
@@ -130,13 +115,7 @@ std::optional<std::string> HeaderValue(HINTERNET request, DWORD query) {
 
 std::optional<uint64_t> ContentLength(HINTERNET request) {
   const auto text = HeaderValue(request, HTTP_QUERY_CONTENT_LENGTH);
-  if (!text || text->empty() || text->size() > 19) return std::nullopt;
-  uint64_t length = 0;
-  for (char c : *text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    length = length * 10 + static_cast<uint64_t>(c - '0');
-  }
-  return length;
+  return text ? ParseContentLength(*text) : std::nullopt;
 }
 
 std::string RawHeaders(HINTERNET request) {
@@ -144,10 +123,8 @@ std::string RawHeaders(HINTERNET request) {
 }
 
 bool IdentityEncoding(HINTERNET request) {
-  auto encoding = HeaderValue(request, HTTP_QUERY_CONTENT_ENCODING);
-  if (!encoding) return true;
-  for (char& c : *encoding) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return encoding->empty() || *encoding == "identity";
+  const auto encoding = HeaderValue(request, HTTP_QUERY_CONTENT_ENCODING);
+  return !encoding || IsIdentityEncoding(*encoding);
 }
 
 }  // namespace voru

@@ -20,6 +20,10 @@ struct UrlParts {
   std::string path;     // starts with "/"
 };
 
+// True when `text` starts with `prefix` (lower case), ASCII letters compared without case, as
+// schemes and header names are.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+
 // The parts, or nothing when the address is refused.
 std::optional<UrlParts> SplitUrl(std::string_view url);
 

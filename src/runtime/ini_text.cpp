@@ -63,6 +63,12 @@ Parsed ParseLine(std::string_view line) {
   return {Kind::kEntry, Trim(t.substr(0, eq)), Trim(t.substr(eq + 1))};
 }
 
+// What ends the last line of a text that lacks a line end: a lone CR at its end (which the
+// reader takes off that line) is completed to CR LF, so that the line still reads the same.
+std::string_view LineEndAfter(std::string_view text, std::string_view eol) {
+  return !text.empty() && text.back() == '\r' ? std::string_view("\n") : eol;
+}
+
 std::string_view SkipBom(std::string_view s) {
   if (s.size() >= 3 && s.substr(0, 3) == "\xEF\xBB\xBF") s.remove_prefix(3);
   return s;
@@ -130,11 +136,12 @@ std::string IniSet(std::string_view file, std::string_view section, std::string_
   if (found) {
     // The section's last line may lack a line end (end of file).
     std::string add = entry + std::string(eol);
-    if (insertAt > 0 && file[insertAt - 1] != '\n') add = std::string(eol) + entry;
+    if (insertAt > 0 && file[insertAt - 1] != '\n')
+      add = std::string(LineEndAfter(file.substr(0, insertAt), eol)) + entry;
     out.insert(insertAt, add);
     return out;
   }
-  if (!out.empty() && out.back() != '\n') out += eol;
+  if (!out.empty() && out.back() != '\n') out += LineEndAfter(out, eol);
   out += "[" + std::string(Trim(section)) + "]" + std::string(eol) + entry + std::string(eol);
   return out;
 }

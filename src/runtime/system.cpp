@@ -6,6 +6,7 @@
 #include <random>
 
 #include "base/files.h"
+#include "runtime/command_line.h"
 #include "runtime/handles.h"
 #include "runtime/text.h"
 
@@ -175,23 +176,8 @@ std::vector<std::string> SplitCommandLine(std::wstring_view commandLine) {
 std::string QuoteArgument(std::string_view argument) {
   if (!argument.empty() && argument.find_first_of(" \t\"") == std::string_view::npos)
     return std::string(argument);
-  // Backslashes are literal except before a quote, where 2n of them read as n and 2n + 1 as n
-  // and a literal quote. The walk is over the wide text: a GBK trail byte can be 0x5C.
-  std::wstring quoted = L"\"";
-  size_t backslashes = 0;
-  for (wchar_t c : Widen(argument)) {
-    if (c == L'\\') {
-      ++backslashes;
-      continue;
-    }
-    if (c == L'"') backslashes = backslashes * 2 + 1;
-    quoted.append(backslashes, L'\\');
-    backslashes = 0;
-    quoted += c;
-  }
-  quoted.append(backslashes * 2, L'\\');  // before the closing quote
-  quoted += L'"';
-  return Narrow(quoted);
+  // The walk is over the wide text: a GBK trail byte can be 0x5C.
+  return Narrow(QuoteArgumentWide(Widen(argument)));
 }
 
 std::string JoinCommandLine(std::string_view program, const std::vector<std::string>& arguments) {

@@ -53,7 +53,8 @@ std::string ClipboardText();
 bool SetClipboardText(std::string_view text);
 
 // The program's arguments, without its own path, split the way Windows splits them
-// (quotes group blanks; backslashes before quotes follow the C runtime rules).
+// (quotes group blanks; backslashes before quotes follow the C runtime rules; see
+// command_line.h, which holds the same rules portably).
 std::vector<std::string> CommandLineArgs();
 std::vector<std::string> SplitCommandLine(std::wstring_view commandLine);
 // One argument written so that the splitting above reads it back unchanged: quoted when it is

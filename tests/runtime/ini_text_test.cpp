@@ -52,6 +52,13 @@ TEST(IniText, EditsKeepEverythingElse) {
   EXPECT_EQ(IniSet("[A]\nx=1", "A", "y", "2"), "[A]\nx=1\ny=2");
   EXPECT_EQ(IniSet("[A]\nx=1", "B", "y", "2"), "[A]\nx=1\n[B]\ny=2\n");
   EXPECT_EQ(IniSet("[A]", "A", "y", "2"), "[A]\r\ny=2");
+  // A file that ends in a lone CR: the line end is completed, the last value keeps its bytes.
+  for (const auto& [section, expected] :
+       {std::pair{"A", "[A]\r\nx=1\r\ny=2"}, std::pair{"B", "[A]\r\nx=1\r\n[B]\r\ny=2\r\n"}}) {
+    const std::string edited = IniSet("[A]\r\nx=1\r", section, "y", "2");
+    EXPECT_EQ(edited, expected) << section;
+    EXPECT_EQ(IniGet(edited, "A", "x"), "1") << section;
+  }
 }
 
 TEST(IniText, EveryWriteReadsBack) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "pump_until.h"
+#include <random>
+
 #include "runtime/automation.h"
+#include "runtime/command_line.h"
 #include "runtime/files.h"
 #include "runtime/handles.h"
 #include "runtime/text.h"
@@ -78,6 +81,22 @@ TEST(System, CommandLineSplitting) {
       {L"voru.exe a b c", {"a", "b", "c"}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.args);
+}
+
+// The portable splitter (command_line.h) against Windows' own, on random lines of the
+// characters that matter: blanks, tabs, quotes and backslashes in every arrangement.
+TEST(System, PortableSplitterReadsLinesAsWindowsDoes) {
+  std::mt19937 random(20270102);
+  const wchar_t alphabet[] = {L'a', L' ', L'\t', L'\\', L'"', L'中', L'"', L'\\'};
+  for (int n = 0; n < 20000; ++n) {
+    std::wstring line = n % 2 ? L"\"C:\\My Apps\\voru.exe\" " : L"voru.exe ";
+    const int length = static_cast<int>(random() % 16);
+    for (int i = 0; i < length; ++i) line += alphabet[random() % std::size(alphabet)];
+    std::vector<std::string> portable;
+    for (const std::wstring& argument : SplitArgumentsWide(line))
+      portable.push_back(Narrow(argument));
+    ASSERT_EQ(SplitCommandLine(line), portable) << Narrow(line);
+  }
 }
 
 TEST(System, JoinedCommandLinesSplitBackExactly) {
