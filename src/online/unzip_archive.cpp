@@ -122,14 +122,22 @@ class Unpacker {
     if (info.uncompressed_size > limits_.totalBytes - unpacked_) return kUnzipReadFailed;
     std::wstring path;
     if (!base::GbkPathToWide(target_ + "\\" + entry->path, path)) return kUnzipCreateFailed;
-    // The entry goes to a new file beside its place and replaces what is there only once it
-    // is whole, so a failure (a full disk, a damaged entry) leaves an older file as it was.
+    // Nothing at its place (a fresh folder, the usual case): the entry is written there, and a
+    // failure removes only what it wrote.
+    if (const int direct = CopyEntry(reader, path, info.uncompressed_size, CREATE_NEW);
+        direct != kUnzipCreateFailed) {
+      if (direct != kUnzipDone) DeleteFileW(path.c_str());
+      return direct;
+    }
+    // Something is there (an older file, or a folder of that name): the entry goes to a new
+    // file beside its place and replaces the older file only once it is whole, so a failure (a
+    // full disk, a damaged entry) leaves it as it was.
     const size_t slash = path.find_last_of(L"\\/");
     wchar_t temporary[MAX_PATH];
     if (GetTempFileNameW(path.substr(0, slash).c_str(), L"unz", 0, temporary) == 0) {
       return kUnzipCreateFailed;
     }
-    int result = CopyEntry(reader, temporary, info.uncompressed_size);
+    int result = CopyEntry(reader, temporary, info.uncompressed_size, TRUNCATE_EXISTING);
     // Refused at its place (a folder of that name): the output cannot be created there.
     if (result == kUnzipDone &&
         !MoveFileExW(temporary, path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
@@ -139,8 +147,11 @@ class Unpacker {
     return result;
   }
 
-  int CopyEntry(EntryReader& reader, const std::wstring& path, std::uint64_t declared) {
-    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+  // Copies the current entry into the file at `path`, opened with `disposition`; nothing of
+  // the entry is read when the file cannot be opened (kUnzipCreateFailed).
+  int CopyEntry(EntryReader& reader, const std::wstring& path, std::uint64_t declared,
+                DWORD disposition) {
+    UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return kUnzipCreateFailed;
     std::vector<char> buffer(kBlock);
