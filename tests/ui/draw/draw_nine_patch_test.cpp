@@ -9,30 +9,8 @@ namespace {
 
 using test::BlankCanvas;
 using test::kPalette;
+using test::NinePicture;
 using test::PictureFromRows;
-
-// Guides at x 3, 6 and y 2, 7 of an 11 x 11 picture: L 3, R 4, T 2, B 3; the middle source
-// bands are x 4..5 and y 3..6. Each piece has its own colour.
-std::vector<std::string> NinePicture() {
-  std::vector<std::string> rows;
-  auto row = [](char l, char m, char r) {
-    return std::string(3, l) + l + std::string(2, m) + m + std::string(4, r);
-  };
-  for (int y = 0; y < 11; ++y) {
-    const char* band = y < 2 ? "abc" : y < 7 ? "dei" : "fgh";
-    if (y == 2 || y == 7) band = y == 2 ? "abc" : "dei";  // guide rows copy the band above
-    rows.push_back(row(band[0], band[1], band[2]));
-  }
-  for (int y : {0, 10}) {
-    rows[y][3] = '#';
-    rows[y][6] = '#';
-  }
-  for (int y : {2, 7}) {
-    rows[y][0] = '#';
-    rows[y][10] = '#';
-  }
-  return rows;
-}
 
 std::optional<NinePatchGuides> GuidesOf(Gdiplus::GpImage* image, UiRect source) {
   UiCanvas canvas = BlankCanvas(source.width, source.height);

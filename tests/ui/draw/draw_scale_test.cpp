@@ -11,23 +11,8 @@ namespace voru {
 namespace {
 
 using test::kPalette;
+using test::NinePicture;
 using test::PictureFromRows;
-
-// The nine-patch picture of draw_nine_patch_test.cpp: L 3, R 4, T 2, B 3, one colour a piece.
-std::vector<std::string> NinePicture() {
-  std::vector<std::string> rows;
-  auto row = [](char l, char m, char r) {
-    return std::string(3, l) + l + std::string(2, m) + m + std::string(4, r);
-  };
-  for (int y = 0; y < 11; ++y) {
-    const char* band = y < 2 ? "abc" : y < 7 ? "dei" : "fgh";
-    if (y == 2 || y == 7) band = y == 2 ? "abc" : "dei";
-    rows.push_back(row(band[0], band[1], band[2]));
-  }
-  for (int y : {0, 10}) rows[y][3] = rows[y][6] = '#';
-  for (int y : {2, 7}) rows[y][0] = rows[y][10] = '#';
-  return rows;
-}
 
 // How many pixels of the row (or of the column) have exactly the colour.
 int RowRun(const UiCanvas& canvas, int y, Argb colour) {

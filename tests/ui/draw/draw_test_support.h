@@ -28,6 +28,23 @@ inline UiImage PictureFromRows(const std::vector<std::string>& rows) {
   return image;
 }
 
+// An 11 x 11 nine-patch picture with guides at x 3, 6 and y 2, 7: L 3, R 4, T 2, B 3; the
+// middle source bands are x 4..5 and y 3..6. Each piece has its own colour ("a" … "i").
+inline std::vector<std::string> NinePicture() {
+  std::vector<std::string> rows;
+  auto row = [](char l, char m, char r) {
+    return std::string(3, l) + l + std::string(2, m) + m + std::string(4, r);
+  };
+  for (int y = 0; y < 11; ++y) {
+    const char* band = y < 2 ? "abc" : y < 7 ? "dei" : "fgh";
+    if (y == 2 || y == 7) band = y == 2 ? "abc" : "dei";  // guide rows copy the band above
+    rows.push_back(row(band[0], band[1], band[2]));
+  }
+  for (int y : {0, 10}) rows[y][3] = rows[y][6] = '#';
+  for (int y : {2, 7}) rows[y][0] = rows[y][10] = '#';
+  return rows;
+}
+
 // A canvas of the given size, all transparent.
 inline UiCanvas BlankCanvas(int width, int height) {
   UiCanvas canvas;
