@@ -32,6 +32,9 @@ namespace {
 constexpr size_t kFirstBatch = 8;
 constexpr size_t kScreenful = 96;
 constexpr size_t kLargestBatch = 1024;
+// A drop lets the message loop run between its files, at most this often: each turn presents
+// the window, which costs about as much as reading a file's icon.
+constexpr ULONGLONG kDropTurnMs = 15;
 
 // The newest load's number; a load appends only while it is the newest.
 std::atomic<unsigned> loadGeneration{0};
@@ -193,6 +196,7 @@ void AddDroppedFiles(const std::string& paths) {
   {
     StoreHandle list = OpenItemList(category);
     if (!list) return;  // no category, a web page, or no list store
+    ULONGLONG lastTurn = GetTickCount64();
     for (const std::string& dropped : SplitDroppedPaths(paths)) {
       ItemRecord item;
       item.name = DisplayNameOfPath(dropped, true);
@@ -210,8 +214,11 @@ void AddDroppedFiles(const std::string& paths) {
         else
           ItemGrid().InsertItem(std::nullopt, item.name, item.icon);
       }
-      ProcessPendingMessages();
-      if (!IsWindow(panel)) break;  // the panel closed meanwhile: keep what is stored
+      if (GetTickCount64() - lastTurn >= kDropTurnMs) {
+        ProcessPendingMessages();
+        lastTurn = GetTickCount64();
+        if (!IsWindow(panel)) break;  // the panel closed meanwhile: keep what is stored
+      }
     }
     // A failed write is held by the store and written at the latest when the program ends.
     static_cast<void>(list.Close());
