@@ -1,11 +1,12 @@
-// The screen's pixels under a window, other processes' windows included, as the user sees
-// them: for tests of what reaches the screen rather than a host's own canvas.
+// Pixels as tests read them: the screen's under a window, other processes' windows included, as
+// the user sees them (rather than a host's own canvas), and where a canvas holds ink.
 #pragma once
 
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "ui/draw/canvas.h"
 
@@ -43,6 +44,20 @@ inline int DarkPixels(const UiCanvas& canvas, const RECT& area) {
 }
 inline int LightPixels(const UiCanvas& canvas, const RECT& area) {
   return PixelsWhere(canvas, area, false);
+}
+
+// Rows of the canvas (its own pixels) in which some pixel has alpha; {first, last}, or
+// {-1, -1} when none.
+inline std::pair<int, int> InkRows(const UiCanvas& canvas) {
+  int first = -1, last = -1;
+  for (int y = 0; y < canvas.PixelHeight(); ++y)
+    for (int x = 0; x < canvas.PixelWidth(); ++x)
+      if (canvas.PixelAt(x, y) >> 24) {
+        if (first < 0) first = y;
+        last = y;
+        break;
+      }
+  return {first, last};
 }
 
 }  // namespace voru::testing_support

@@ -14,6 +14,7 @@
 
 #include "button_test_support.h"
 #include "runtime/form.h"
+#include "screen_pixels.h"
 #include "ui/controls/icon_grid.h"
 #include "ui/controls/label.h"
 #include "ui/controls/menu.h"
@@ -36,19 +37,7 @@ using testing_support::WindowRect;
 
 constexpr Argb kControlColour = 0xFF3060C0;
 
-// Rows of the canvas (its own pixels) in which some pixel has alpha; {first, last}, or
-// {-1, -1} when none.
-std::pair<int, int> InkRows(const UiCanvas& canvas) {
-  int first = -1, last = -1;
-  for (int y = 0; y < canvas.PixelHeight(); ++y)
-    for (int x = 0; x < canvas.PixelWidth(); ++x)
-      if (canvas.PixelAt(x, y) >> 24) {
-        if (first < 0) first = y;
-        last = y;
-        break;
-      }
-  return {first, last};
-}
+using testing_support::InkRows;
 
 // How many pixels of one row of the canvas have exactly the colour.
 int RunOf(const UiCanvas& canvas, int y, Argb colour) {

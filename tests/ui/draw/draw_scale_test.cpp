@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "draw_test_support.h"
+#include "screen_pixels.h"
 
 namespace voru {
 namespace {
@@ -92,14 +93,7 @@ TEST(ScaledCanvas, TextIsDrawnAtTheDisplaysSize) {
       CanvasGraphics graphics(canvas);
       EXPECT_TRUE(DrawText(graphics.get(), "岚舟 Ag", {0, 0, 120, 30}, style));
     }
-    int first = -1, last = -1;
-    for (int y = 0; y < canvas.PixelHeight(); ++y)
-      for (int x = 0; x < canvas.PixelWidth(); ++x)
-        if (canvas.PixelAt(x, y) >> 24) {
-          if (first < 0) first = y;
-          last = y;
-          break;
-        }
+    const auto [first, last] = testing_support::InkRows(canvas);
     return first < 0 ? 0 : last - first + 1;
   };
   const int plain = inkHeight(1.0f), half = inkHeight(1.5f), twice = inkHeight(2.0f);
