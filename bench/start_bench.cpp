@@ -10,7 +10,8 @@
 //                       empty category: both, their difference, and the baseline's figure
 //
 // voru.exe runs in a program folder of the benchmark's own (bin\start_bench: voru.exe, data.dll
-// and res\ copied there, data\ written afresh on every run of the benchmark), with the desktop
+// and the baseline stripped of their debug information as a user's copies are, and res\, all
+// put there by the build; data\ written afresh on every run of the benchmark), with the desktop
 // and application-data folders redirected into it. Run by hand under Wine (see the README).
 #include <windows.h>
 
@@ -84,14 +85,9 @@ Figures RunOnce(const std::wstring& commandLine, const std::string& folder,
 
 int main() {
   if (!UiStartup()) return 1;
-  const std::string bin = ProgramFolder();
-  const std::string folder = bin + "\\start_bench";
-  for (const char* file : {"voru.exe", "data.dll", "layered_baseline.exe"})
-    if (!CopyFileW(Widen(bin + "\\" + file).c_str(), Widen(folder + "\\" + file).c_str(), FALSE)) {
-      std::printf("cannot copy %s into %s\n", file, folder.c_str());
-      return 1;
-    }
-  if (!FileExists(folder + "\\res\\bkg.jpg") || !WriteData(folder)) {
+  const std::string folder = ProgramFolder() + "\\start_bench";
+  if (!FileExists(folder + "\\voru.exe") || !FileExists(folder + "\\layered_baseline.exe") ||
+      !FileExists(folder + "\\res\\bkg.jpg") || !WriteData(folder)) {
     std::printf("cannot lay out the program folder %s\n", folder.c_str());
     return 1;
   }

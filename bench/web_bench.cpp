@@ -1,6 +1,7 @@
 // The web frame and the downloader against the least the same work can cost, in one run, in a
-// program folder of the benchmark's own (bin\web_bench: data.dll, res\, WebBrowser.exe,
-// download.exe and the web frame tests' stand-in helper; data\ written afresh):
+// program folder of the benchmark's own (bin\web_bench: res\, and data.dll, WebBrowser.exe,
+// download.exe and the web frame tests' stand-in helper stripped of their debug information, as
+// a user's copies are; data\ written afresh):
 //
 //   adopt / start window    from selecting a web category on the real panel to the helper's
 //                           window adopted by the frame, against starting a trivial window
