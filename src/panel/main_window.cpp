@@ -304,6 +304,7 @@ void SignalFirstFullPaint() {
     PostToUi([] {
       if (!MainForm().IsLoaded()) return;
       EnsureMenus();
+      WatchSearchKeys();
       StartIndexingItems();
       if (Hooks().loadUpdateWindow) Hooks().loadUpdateWindow();
     });

@@ -328,7 +328,13 @@ void CreateSearchLine(HWND mainWindow) {
                   UiLabel::kCentre, 0, grey, "", false);
   }
   LayoutSearchLine();
-  SetWindowSubclass(mainWindow, &SearchKeysProc, kSearchSubclass, 0);
+}
+
+void WatchSearchKeys() {
+  const Search& s = TheSearch();
+  // Again for the same window only updates the subclass's data.
+  if (s.window && IsWindow(s.window))
+    SetWindowSubclass(s.window, &SearchKeysProc, kSearchSubclass, 0);
 }
 
 void LayoutSearchLine() {

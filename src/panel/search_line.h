@@ -33,8 +33,11 @@ struct ItemPlace {
   friend bool operator==(const ItemPlace&, const ItemPlace&) = default;
 };
 
-// Makes the line (hidden) on the main window and starts taking its keys: main window creation.
+// Makes the line (hidden) on the main window: main window creation.
 void CreateSearchLine(HWND mainWindow);
+// Starts taking the main window's keys for the line, once the window is complete on screen (the
+// common controls it needs load then, not during the start).
+void WatchSearchKeys();
 // Places the line for the host's client size.
 void LayoutSearchLine();
 // Builds the index on a worker (the categories are shown).
