@@ -1,7 +1,11 @@
 #include "panel/categories.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -54,6 +58,90 @@ bool Current(unsigned generation) {
   return loadGeneration.load() == generation;
 }
 
+// The first screenful of the category the panel shows at start, read and made on a worker while
+// the main window is built. The category's first load takes it when the list still begins with
+// the same items; it is dropped when another category is loaded first.
+struct FirstScreen {
+  std::mutex lock;
+  std::condition_variable finished;
+  int category = 0;  // 0: none waiting or being made
+  bool done = false;
+  std::vector<UiIconGrid::Item> items;
+  UiIconGridPrepared prepared;
+};
+
+FirstScreen& TheFirstScreen() {
+  static auto* first = new FirstScreen;  // never destroyed: its worker may still be running
+  return *first;
+}
+
+struct FirstScreenJob {
+  int category;
+  UiIconGridLook look;
+  size_t cells;
+};
+
+void PrepareFirstScreenWorker(uintptr_t parameter) {
+  const std::unique_ptr<FirstScreenJob> job(reinterpret_cast<FirstScreenJob*>(parameter));
+  std::vector<UiIconGrid::Item> items;
+  {
+    StoreHandle list = OpenItemList(job->category);
+    list.ForEachItem([&](std::string_view name, std::span<const uint8_t> icon) {
+      items.push_back({std::string(name), IconBytes(icon.begin(), icon.end())});
+      return items.size() < job->cells;
+    });
+  }
+  UiIconGridPrepared prepared = PrepareIconGridCells(job->look, items, items.size());
+  FirstScreen& first = TheFirstScreen();
+  {
+    std::lock_guard<std::mutex> hold(first.lock);
+    if (first.category == job->category) {
+      first.items = std::move(items);
+      first.prepared = std::move(prepared);
+      first.done = true;
+    }
+  }
+  first.finished.notify_all();
+}
+
+// The first screen made for `category`, once it is made, for the load that shows it; nothing
+// when none was asked for it. Any thread.
+std::optional<std::pair<std::vector<UiIconGrid::Item>, UiIconGridPrepared>> TakeFirstScreen(
+    int category) {
+  FirstScreen& first = TheFirstScreen();
+  std::unique_lock<std::mutex> hold(first.lock);
+  if (first.category != category) return std::nullopt;
+  first.finished.wait(hold, [&] { return first.done || first.category != category; });
+  if (first.category != category) return std::nullopt;
+  auto taken = std::make_pair(std::move(first.items), std::move(first.prepared));
+  first.category = 0;
+  first.done = false;
+  return taken;
+}
+
+// Another category is loaded first: what was made is of no use any more.
+void DropFirstScreenUnless(int category) {
+  FirstScreen& first = TheFirstScreen();
+  std::vector<UiIconGrid::Item> items;
+  UiIconGridPrepared prepared;
+  {
+    std::lock_guard<std::mutex> hold(first.lock);
+    if (first.category == 0 || first.category == category) return;
+    items = std::move(first.items);
+    prepared = std::move(first.prepared);
+    first.category = 0;
+    first.done = false;
+  }
+  first.finished.notify_all();
+}
+
+// The batch's items are the ones the first screen was made of.
+bool SameItems(std::span<const UiIconGrid::Item> a, std::span<const UiIconGrid::Item> b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
+    return x.caption == y.caption && x.picture == y.picture;
+  });
+}
+
 void AppendBatch(unsigned generation, int category, std::vector<UiIconGrid::Item> batch,
                  UiIconGridPrepared prepared) {
   if (!Current(generation) || CurrentCategory != category) return;
@@ -61,6 +149,8 @@ void AppendBatch(unsigned generation, int category, std::vector<UiIconGrid::Item
   const bool isFirst = std::exchange(first, false);
   if (isFirst) MarkStage("first batch arrives");
   ItemGrid().AppendItems(std::move(batch), std::move(prepared));
+  if (isFirst)
+  ShowPanelAsDrawn();
   if (isFirst) MarkStage("first batch shown");
 }
 
@@ -69,13 +159,20 @@ void LoadItemsWorker(uintptr_t parameter) {
   const int category = job->category;
   const unsigned generation = job->generation;
   std::vector<UiIconGrid::Item> batch;
-  size_t batchSize = kFirstBatch;
+  // The first screen made during the start comes as the first batch, if the list still begins
+  // with its items.
+  auto firstScreen = TakeFirstScreen(category);
+  if (firstScreen && firstScreen->first.empty()) firstScreen.reset();
+  size_t batchSize = firstScreen ? firstScreen->first.size() : kFirstBatch;
   size_t handedOver = 0;
   auto handOver = [&] {
     if (batch.empty()) return;
     auto prepared = std::make_shared<UiIconGridPrepared>();  // queued work is copyable
-    if (handedOver < job->shownCells)
+    if (firstScreen && SameItems(batch, firstScreen->first))
+      *prepared = std::move(firstScreen->second);
+    else if (handedOver < job->shownCells)
       *prepared = PrepareIconGridCells(job->look, batch, job->shownCells - handedOver);
+    firstScreen.reset();
     handedOver += batch.size();
     if (handedOver >= kScreenful) batchSize = std::min(batchSize * 2, kLargestBatch);
     PostToUi([generation, category, items = std::move(batch), prepared]() mutable {
@@ -167,7 +264,25 @@ void ShowCategoryNumber(int category) {
   }
 }
 
+void PrepareFirstScreen(int category, const UiIconGridLook& look, size_t cells) {
+  FirstScreen& first = TheFirstScreen();
+  if (category < 1 || cells == 0) return;
+  {
+    std::lock_guard<std::mutex> hold(first.lock);
+    if (first.category != 0) return;  // one is being made already
+    first.category = category;
+    first.done = false;
+  }
+  auto* job = new FirstScreenJob{category, look, cells};
+  if (!StartWorkerThread(&PrepareFirstScreenWorker, reinterpret_cast<uintptr_t>(job))) {
+    delete job;
+    std::lock_guard<std::mutex> hold(first.lock);
+    first.category = 0;
+  }
+}
+
 void StartLoadingItems(int category) {
+  DropFirstScreenUnless(category);
   const unsigned generation = ++loadGeneration;
   ItemGrid().Clear();
   loading = true;

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "data/item_store.h"
+#include "ui/controls/icon_grid.h"
 
 namespace voru {
 
@@ -32,6 +33,10 @@ void FillCategoryStrip();
 void ShowCategory();
 // The same for a category given by its position (the panel without a strip).
 void ShowCategoryNumber(int category);
+// Reads and prepares on a worker, while the main window is being built, the first `cells`
+// items of `category` the way a grid of `look` draws them; the category's first load takes
+// them if the list still begins with them. Nothing for a category without an item list.
+void PrepareFirstScreen(int category, const UiIconGridLook& look, size_t cells);
 // Clears the grid and loads the category's items (again): the refresh command.
 void StartLoadingItems(int category);
 // True while the newest load has not finished.

@@ -32,6 +32,11 @@ namespace voru {
 namespace {
 
 constexpr int kBossKeyId = 1;
+// The grid runs from 70 units below the top to 31 above the bottom of the client area.
+constexpr int kGridTop = 70;
+constexpr int kGridBelow = 31;
+// The longest the panel stays off the screen at its start while its items come (ms).
+constexpr unsigned kLongestHiddenStart = 500;
 constexpr UINT_PTR kHotKeySubclass = 0x4B455931;  // "KEY1"
 constexpr std::uint32_t kCaptionFlags = kCaptionIcon | kCaptionTitle | kCaptionClose |
                                         kCaptionMaximise | kCaptionMinimise | kCaptionMenu |
@@ -135,6 +140,19 @@ void SaveMainWindow() {
   config::SetSelectedCategory(selected);
 }
 
+UiIconGridOptions GridOptions() {
+  UiIconGridOptions grid;
+  grid.iconSize = UiSize{48, 48};
+  grid.cellSize = UiSize{90, 90};
+  grid.highlight = SelectionImage.get();
+  grid.highlightOver = false;
+  grid.backColour = 0;
+  grid.borderColour = 0;
+  grid.style = DefaultTextStyle();
+  grid.allowDrag = false;
+  return grid;
+}
+
 void CreateMainWindow(Form& form) {
   Panel& p = ThePanel();
   p.saved = false;
@@ -170,6 +188,8 @@ void CreateMainWindow(Form& form) {
   p.host.Attach(hwnd, skin);
   p.host.TrackSizes(UiSize{kMinimumWidth, kMinimumHeight});
   p.host.SetCaptionHandler(&OnCaptionButton);
+  // The panel comes on the screen complete: with the strip and the first screenful of items.
+  p.host.HoldPresents(true, kLongestHiddenStart);
   MarkStage("host attached");
   const UiSize client = p.host.ClientSize();
   // 6, 7: without the selection picture neither the buttons nor the strip are made.
@@ -191,16 +211,8 @@ void CreateMainWindow(Form& form) {
   }
   MarkStage("buttons and strip");
   // 8: the grid.
-  UiIconGridOptions grid;
-  grid.iconSize = UiSize{48, 48};
-  grid.cellSize = UiSize{90, 90};
-  grid.highlight = SelectionImage.get();
-  grid.highlightOver = false;
-  grid.backColour = 0;
-  grid.borderColour = 0;
-  grid.style = DefaultTextStyle();
-  grid.allowDrag = false;
-  if (p.grid.CreateIconGrid(hwnd, "图标列表", 0, 70, client.width, client.height - 101, grid)) {
+  if (p.grid.CreateIconGrid(hwnd, "图标列表", 0, kGridTop, client.width,
+                            client.height - kGridTop - kGridBelow, GridOptions())) {
     p.grid.BindEvent(kEventLButtonDblClk, [](UiControl*, std::intptr_t, std::intptr_t) {
       OnItemDoubleClick();
       return 0;
@@ -266,6 +278,13 @@ Form& MainForm() {
 }
 
 void LoadMainWindow() {
+  // The stored category's first screenful is read and made while the window is built: for a
+  // grid as large as the stored window (its client area is a little smaller).
+  const float scale = UiWindow::ScaleOf(nullptr);
+  const config::WindowBounds place = MainWindowPlacement(scale);
+  const UiIconGridOptions grid = GridOptions();
+  PrepareFirstScreen(config::SelectedCategory(), IconGridLookFor(grid, scale),
+                     IconGridShownCells(grid, {place.width, place.height - kGridTop - kGridBelow}));
   MainForm().Load();
 }
 
@@ -297,9 +316,14 @@ UiMenu& ItemMenu() {
   return ThePanel().itemMenu;
 }
 
+void ShowPanelAsDrawn() {
+  ThePanel().host.HoldPresents(false);
+}
+
 void SignalFirstFullPaint() {
   Panel& p = ThePanel();
   if (!MainForm().IsLoaded()) return;
+  ShowPanelAsDrawn();
   if (!std::exchange(p.startFinished, true)) {
     PostToUi([] {
       if (!MainForm().IsLoaded()) return;
@@ -315,7 +339,7 @@ void SignalFirstFullPaint() {
   const DWORD length = GetEnvironmentVariableW(L"VORU_READY_EVENT", name, 256);
   if (length == 0 || length >= 256) return;
   MarkStage("last batch shown");
-  ThePanel().host.PresentAll();  // everything drawn is on the screen before the signal
+  ThePanel().host.PresentPending();  // everything drawn is on the screen before the signal
   MarkStage("first full present");
   if (HANDLE event = OpenEventW(EVENT_MODIFY_STATE, FALSE, name)) {
     SetEvent(event);
@@ -330,7 +354,8 @@ void LayoutMainWindow() {
   if (WebFrameLoaded())
     SizeWebFrame(p.host.ToPixels(client.width), p.host.ToPixels(client.height - 100));
   if (p.grid.IsCreated())
-    p.grid.Move(std::nullopt, std::nullopt, client.width - 2, client.height - 101);
+    p.grid.Move(std::nullopt, std::nullopt, client.width - 2,
+                client.height - kGridTop - kGridBelow);
   if (p.strip.IsCreated()) p.strip.Move(std::nullopt, std::nullopt, client.width - 80);
   if (p.addButton.IsCreated()) p.addButton.Move(client.width - 28);
   if (p.editButton.IsCreated()) p.editButton.Move(client.width - 54);

@@ -45,6 +45,9 @@ UiIconGrid& ItemGrid();
 UiMenu& MainMenu();
 UiMenu& ItemMenu();
 
+// The panel, kept off the screen at its start while its first items come, goes on the screen
+// as it is drawn now (the first screenful of items is in); later calls change nothing.
+void ShowPanelAsDrawn();
 // After the first category's items are all shown (or there were none to load): once per
 // process, presents them and sets the named event whose name the environment variable
 // VORU_READY_EVENT holds, when it is set (a benchmark measures the start to the first full

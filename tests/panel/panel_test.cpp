@@ -127,6 +127,29 @@ TEST_F(PanelLoads, ADropOrARemovalDuringALoadLeavesTheGridEqualToTheList) {
   EXPECT_EQ(GridNames(), stored);
 }
 
+// The first screenful made during the start is shown only while the list still begins with
+// its items, and only for its own category.
+TEST_F(PanelLoads, TheFirstScreenMadeAheadNeverShowsWhatTheListNoLongerHolds) {
+  const UiIconGridLook look = IconGridLookFor({.style = DefaultTextStyle()}, 1.0f);
+  // Made for the big category, which then loses its first item and gains one at its end.
+  PrepareFirstScreen(2, look, 30);
+  Sleep(300);  // made by now
+  ASSERT_TRUE(RemoveListItem(2, 1));
+  ASSERT_TRUE(AppendListItem(2, MakeItem("末", "C:\\items\\末.exe")));
+  OpenPanel(2);  // its own first screen waits: the one made before is taken
+  EXPECT_EQ(GridNames(), StoredNames(2));
+  EXPECT_EQ(ItemGrid().ItemText(1), "项2");
+  ClosePanel();
+  // Made for the small category while the big one is shown: dropped, and the small one still
+  // shows its own list when it is chosen.
+  PrepareFirstScreen(1, look, 30);
+  OpenPanel(2);
+  EXPECT_EQ(GridNames(), StoredNames(2));
+  CategoryStrip().Selected(1);
+  ASSERT_TRUE(LoadSettles());
+  EXPECT_EQ(GridNames(), StoredNames(1));
+}
+
 // A panel started in the background may never be activated: its strip and the stored category
 // are shown all the same. A hook on this thread refuses every activation of the main window.
 TEST_F(PanelLoads, AWindowThatIsNeverActivatedShowsItsStripAndCategory) {

@@ -17,12 +17,32 @@ namespace {
 constexpr Argb kDefaultBorder = 0xFF436090;
 constexpr UiSize kDefaultIcon{48, 48};
 constexpr UiSize kCellExtra{32, 36};
-constexpr int kBarWidth = 16;
-constexpr int kBarInset = 20;  // the bar's left edge from the list's right edge
 
 bool PositiveSize(UiSize s) {
   return s.width > 0 && s.height > 0;
 }
+
+UiSize IconOf(const UiIconGridOptions& options) {
+  return options.iconSize.value_or(kDefaultIcon);
+}
+
+UiSize CellOf(const UiIconGridOptions& options) {
+  const UiSize icon = IconOf(options);
+  return options.cellSize.value_or(
+      UiSize{icon.width + kCellExtra.width, icon.height + kCellExtra.height});
+}
+
+UiIconGridLook MakeLook(const TextStyle& style, UiSize cell, UiSize icon, float scale) {
+  UiIconGridLook look;
+  look.style = style;
+  look.captionRoom = {cell.width, cell.height - icon.height};
+  look.keepsCaptions = PositiveSize(look.captionRoom) && style.effect != kTextOutline;
+  look.scale = scale;
+  return look;
+}
+
+constexpr int kBarWidth = 16;
+constexpr int kBarInset = 20;  // the bar's left edge from the list's right edge
 
 UiRectF ToF(const UiRect& r) {
   return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width),
@@ -65,9 +85,8 @@ UiIconGrid::~UiIconGrid() {
 bool UiIconGrid::CreateIconGrid(UiParent parent, std::string_view name, int x, int y, int width,
                                 int height, const UiIconGridOptions& options) {
   if (IsCreated()) return false;
-  const UiSize icon = options.iconSize.value_or(kDefaultIcon);
-  const UiSize cell = options.cellSize.value_or(
-      UiSize{icon.width + kCellExtra.width, icon.height + kCellExtra.height});
+  const UiSize icon = IconOf(options);
+  const UiSize cell = CellOf(options);
   if (!PositiveSize(icon) || !PositiveSize(cell)) return false;
   Gdiplus::GpImage* highlight =
       options.highlight ? options.highlight : EmbeddedPicture(Picture::kIconGridItem);
@@ -225,13 +244,15 @@ void UiIconGrid::PaintBackground() {
     UiBrush brush = SolidBrush(backColour_);
     FillRectangle(graphics.get(), brush.get(), ToF({0, 0, bounds_.width, bounds_.height}));
   }
+  if (AlphaOf(borderColour_) == 0) return;  // a border of no colour changes nothing
   UiPen pen = Pen(borderColour_, 1);
   Gdiplus::DllExports::GdipDrawRectangleI(graphics.get(), pen.get(), 0, 0, bounds_.width - 1,
                                           bounds_.height - 1);
 }
 
-void UiIconGrid::PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& item, int x, int y,
-                           int frame, const UiCanvas* preparedFrame) {
+void UiIconGrid::PaintCell(UiCanvas& target, Gdiplus::GpGraphics* graphics, const Item& item, int x,
+                           int y, int frame, UiRect clip, const UiCanvas* preparedFrame) {
+  HDC dc = target.GetDC();
   ++cellsDrawn_;
   const int cw = cellSize_.width, ch = cellSize_.height;
   auto drawFrame = [&] {
@@ -242,16 +263,20 @@ void UiIconGrid::PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& it
     GdiFlush();
   };
   if (!highlightOver_) drawFrame();
-  if (Gdiplus::GpImage* picture = pictures_.Get(item.picture))
-    DrawImage(graphics, picture, static_cast<float>(x + (cw - iconSize_.width) / 2),
-              static_cast<float>(highlightOver_ ? y : y + 2), static_cast<float>(iconSize_.width),
-              static_cast<float>(iconSize_.height));
+  if (Gdiplus::GpImage* picture = pictures_.Get(item.picture)) {
+    const int left = x + (cw - iconSize_.width) / 2, top = highlightOver_ ? y : y + 2;
+    // A picture of the icon's size is put in place pixel by pixel (a canvas at scale 1).
+    if (ImageSize(picture) != iconSize_ || !DrawImagePixels(target, picture, left, top, clip))
+      DrawImage(graphics, picture, static_cast<float>(left), static_cast<float>(top),
+                static_cast<float>(iconSize_.width), static_cast<float>(iconSize_.height));
+  }
   if (highlightOver_) drawFrame();
   const UiRect room{x, y + iconSize_.height + 2, cw, ch - iconSize_.height};
-  if (Gdiplus::GpImage* caption = CaptionPicture(item.caption))
-    DrawImageAtScale(graphics, caption, static_cast<float>(room.x), static_cast<float>(room.y),
-                     canvas_.Scale());
-  else
+  if (Gdiplus::GpImage* caption = CaptionPicture(item.caption)) {
+    if (!DrawImagePixels(target, caption, room.x, room.y, clip))
+      DrawImageAtScale(graphics, caption, static_cast<float>(room.x), static_cast<float>(room.y),
+                       canvas_.Scale());
+  } else
     DrawText(graphics, item.caption, ToF(room), style_, Gdiplus::StringAlignmentCenter,
              Gdiplus::StringAlignmentCenter, false);
 }
@@ -289,12 +314,15 @@ UiIconGridPrepared PrepareIconGridCells(const UiIconGridLook& look,
 }
 
 UiIconGridLook UiIconGrid::Look() const {
-  UiIconGridLook look;
-  look.style = style_;
-  look.captionRoom = {cellSize_.width, cellSize_.height - iconSize_.height};
-  look.keepsCaptions = PositiveSize(look.captionRoom) && style_.effect != kTextOutline;
-  look.scale = canvas_.Scale();
-  return look;
+  return MakeLook(style_, cellSize_, iconSize_, canvas_.Scale());
+}
+
+UiIconGridLook IconGridLookFor(const UiIconGridOptions& options, float scale) {
+  return MakeLook(options.style, CellOf(options), IconOf(options), scale);
+}
+
+size_t IconGridShownCells(const UiIconGridOptions& options, UiSize size) {
+  return LayOutIconGrid(size, CellOf(options), false, 1, 0).positions.size();
 }
 
 std::unordered_map<std::string, UiImage>& UiIconGrid::CaptionCache(const UiIconGridLook& look) {
@@ -336,8 +364,9 @@ void UiIconGrid::DrawItems() {
     PrepareNormalFrame(prepared);
     for (int i = layout_.firstVisible; i < layout_.endVisible; ++i) {
       const UiRect r = CellRect(i);
-      PaintCell(dc, graphics.get(), items_[static_cast<size_t>(i - 1)], r.x, r.y,
-                RestingState(i) + 1, prepared.GetDC() ? &prepared : nullptr);
+      PaintCell(canvas_, graphics.get(), items_[static_cast<size_t>(i - 1)], r.x, r.y,
+                RestingState(i) + 1, {1, 1, bounds_.width - 2, bounds_.height - 2},
+                prepared.GetDC() ? &prepared : nullptr);
     }
     RestoreDC(dc, saved);
   }
@@ -355,10 +384,10 @@ void UiIconGrid::DrawItem(int index, int state) {
   const int saved = SaveDC(dc);
   IntersectClipRect(dc, r.x, r.y, Right(r), Bottom(r));
   CanvasGraphics graphics(canvas_);
-  FillReplacing(graphics.get(), r, backColour_);
+  if (!canvas_.Fill(r, backColour_)) FillReplacing(graphics.get(), r, backColour_);
   SetClipRect(graphics.get(), ToF(r));
-  PaintCell(dc, graphics.get(), items_[static_cast<size_t>(index - 1)], cell.x, cell.y, state + 1,
-            nullptr);
+  PaintCell(canvas_, graphics.get(), items_[static_cast<size_t>(index - 1)], cell.x, cell.y,
+            state + 1, r, nullptr);
   RestoreDC(dc, saved);
   InvalidateRect(r.x, r.y, r.width, r.height);
 }
@@ -383,10 +412,10 @@ void UiIconGrid::RedrawFrom(int from, bool clearEmpty) {
     const UiRect r = Intersect({p.x, p.y, cellSize_.width, cellSize_.height}, inside);
     if (IsEmpty(r)) continue;
     SetClipRect(graphics.get(), ToF(inside));
-    FillReplacing(graphics.get(), r, backColour_);
+    if (!canvas_.Fill(r, backColour_)) FillReplacing(graphics.get(), r, backColour_);
     if (i < layout_.endVisible)
-      PaintCell(dc, graphics.get(), items_[static_cast<size_t>(i - 1)], p.x, p.y,
-                RestingState(i) + 1, prepared.GetDC() ? &prepared : nullptr);
+      PaintCell(canvas_, graphics.get(), items_[static_cast<size_t>(i - 1)], p.x, p.y,
+                RestingState(i) + 1, inside, prepared.GetDC() ? &prepared : nullptr);
     dirty = IsEmpty(dirty) ? r : Cover(dirty, r);
   }
   RestoreDC(dc, saved);

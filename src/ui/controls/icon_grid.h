@@ -89,6 +89,12 @@ struct UiIconGridPrepared {
 UiIconGridPrepared PrepareIconGridCells(const UiIconGridLook& look,
                                         std::span<const UiIconGridItem> items, size_t count);
 
+// The look of a grid that `options` would make on a window of display scale `scale`, and the
+// cells a grid of `size` shows at most (its places without a scroll bar): for preparing cells
+// before the grid exists.
+UiIconGridLook IconGridLookFor(const UiIconGridOptions& options, float scale);
+size_t IconGridShownCells(const UiIconGridOptions& options, UiSize size);
+
 class UiIconGrid : public UiControl {
  public:
   using Item = UiIconGridItem;
@@ -195,9 +201,10 @@ class UiIconGrid : public UiControl {
   // The kept captions, emptied first when they were drawn for another style or room, or when
   // they outgrew twice the shown cells.
   std::unordered_map<std::string, UiImage>& CaptionCache(const UiIconGridLook& look);
-  // The cell's content (frame, picture, caption) at (x, y) of a canvas already cleared.
-  void PaintCell(HDC dc, Gdiplus::GpGraphics* graphics, const Item& item, int x, int y, int frame,
-                 const UiCanvas* preparedFrame);
+  // The cell's content (frame, picture, caption) at (x, y) of `target`, a canvas already
+  // cleared there, inside `clip` (the clip its DC and `graphics` have).
+  void PaintCell(UiCanvas& target, Gdiplus::GpGraphics* graphics, const Item& item, int x, int y,
+                 int frame, UiRect clip, const UiCanvas* preparedFrame);
   // The normal frame of a cell drawn once, for cells that show it (PaintCell's preparedFrame).
   void PrepareNormalFrame(UiCanvas& frame) const;
   // Makes or removes the bar so that it exists exactly while the content is taller than the

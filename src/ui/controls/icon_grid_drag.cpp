@@ -36,7 +36,7 @@ bool UiIconGrid::OpenDragWindow(UiPoint screen) {
     CanvasGraphics graphics(picture);
     const Item& item = items_[static_cast<size_t>(dragSource_ - 1)];
     const int frame = StripFrameCount(highlightFrames_) > 2 ? 3 : 1;
-    PaintCell(picture.GetDC(), graphics.get(), item, 0, 0, frame, nullptr);
+    PaintCell(picture, graphics.get(), item, 0, 0, frame, {0, 0, cw, ch}, nullptr);
   }
   PresentCanvas(window, screen.x, screen.y, picture);
   ShowWindow(window, SW_SHOWNOACTIVATE);

@@ -309,6 +309,10 @@ LRESULT UiWindow::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         FadeTick();
         return 0;
       }
+      if (wparam == kTimerPresentHold) {
+        HoldPresents(false);
+        return 0;
+      }
       if (wparam == kTimerBackCanvas) {
         KillTimer(window, kTimerBackCanvas);
         if (!nextBackCanvas_.GetDC()) backCanvas_.Free();
@@ -389,7 +393,8 @@ void UiWindow::Detach() {
   for (UiControl* c : nodes) c->host_ = nullptr;  // anything left over forgets this host
   members_.clear();
   posted_.clear();
-  presentDue_ = presentPosted_ = false;
+  presentDue_ = presentPosted_ = presentsHeld_ = false;
+  KillTimer(hwnd_, kTimerPresentHold);
   if (TooltipHost() == hwnd_) HideTooltip();
   KillTimer(hwnd_, kTimerBackgroundFade);
   KillTimer(hwnd_, kTimerBackCanvas);

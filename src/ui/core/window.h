@@ -107,6 +107,14 @@ class UiWindow {
                           std::optional<UiSize> maximum = std::nullopt);
   virtual void Refresh();
   virtual void PresentAll();
+  // A layered window being filled in (a panel whose items are still coming) keeps what it
+  // draws off the screen until `HoldPresents(false)`, or at the latest `boundMs` after the
+  // hold began, and then presents it at once: it appears complete, and the presents it would
+  // have made meanwhile (each costs a whole window's pixels) are saved. No effect on a
+  // painted window.
+  void HoldPresents(bool hold, unsigned boundMs = 1000);
+  // Presents what was composed since the last present, if anything.
+  void PresentPending();
   virtual void DrawBackground(UiCanvas& destination, const UiCanvas& source, int mode,
                               std::optional<int> alpha = std::nullopt);
   virtual void DrawControls(UiCanvas& destination);
@@ -284,6 +292,7 @@ class UiWindow {
   bool ready_ = false;
   bool presentDue_ = false;     // composed since the last present of a layered window
   bool presentPosted_ = false;  // kMsgPresent is on its way
+  bool presentsHeld_ = false;   // HoldPresents
 
   std::unordered_set<const UiControl*> members_;  // every created control of this host
   std::unordered_map<const UiEventRecord*, std::unique_ptr<UiEventRecord>> posted_;

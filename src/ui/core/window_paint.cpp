@@ -1,7 +1,10 @@
 // UiWindow: background rendering, Rebuild, Compose, presenting, alpha and background fades.
 #include <dwmapi.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "ui/core/window.h"
 #include "ui/draw/gdi.h"
@@ -102,9 +105,11 @@ void UiWindow::RenderBackground(UiCanvas& out, Gdiplus::GpImage* image, Argb col
     return;
   }
   out.Clear(MakeArgb(themeColour_));
+  GdiFlush();
   CanvasGraphics graphics(out);
-  DrawImage(graphics.get(), image, 0, 0, static_cast<float>(picture.width),
-            static_cast<float>(picture.height));
+  if (!DrawImagePixels(out, image, 0, 0, {0, 0, target.width, target.height}))
+    DrawImage(graphics.get(), image, 0, 0, static_cast<float>(picture.width),
+              static_cast<float>(picture.height));
   if (picture.width >= target.width && picture.height >= target.height) return;
   for (const EdgeGradient& edge : EdgeGradients(picture)) {
     const UiRectF rect{static_cast<float>(edge.rect.x), static_cast<float>(edge.rect.y),
@@ -130,7 +135,12 @@ void UiWindow::Rebuild(HDC paintDc) {
     if (!composeCanvas_.CreateForPixels(PixelWindowSize(), scale_)) return;
     RedrawBase(false);
   }
-  Present(paintDc, {0, 0, size.width, size.height});
+  // A hidden layered window is given its pixels on the way to the screen: it shows nothing
+  // before them, and whatever is drawn until then goes with the same present.
+  if (alpha_ >= 0 && !IsWindowVisible(hwnd_))
+    SchedulePresent();
+  else
+    Present(paintDc, {0, 0, size.width, size.height});
   // The background stays cached while a fade or a resize still needs it.
   if (!keepBackCanvas_ && !nextBackCanvas_.GetDC()) backCanvas_.Free();
 }
@@ -189,8 +199,12 @@ void UiWindow::DrawBackground(UiCanvas& destination, const UiCanvas& source, int
   ScopedClip scope(destination.GetDC(), clip);
   const UiSize from = source.Size();
   const UiSize to = mode == 1 ? size : from;
-  Blend(destination.GetDC(), left, top, to.width, to.height, source.GetDC(), 0, 0, from.width,
-        from.height, constant, false);
+  // At full strength the blend gives every byte of the source: a copy, which costs less.
+  if (constant == 255 && to == from)
+    Blit(destination.GetDC(), left, top, to.width, to.height, source.GetDC(), 0, 0);
+  else
+    Blend(destination.GetDC(), left, top, to.width, to.height, source.GetDC(), 0, 0, from.width,
+          from.height, constant, false);
 }
 
 void UiWindow::DrawControls(UiCanvas& destination) {
@@ -222,9 +236,11 @@ void UiWindow::Compose(UiRect rect, std::optional<bool> noPresent) {
   list_.ForEachShown([&](UiControl* c) {
     const UiRect overlap = Intersect(c->HostBounds(), r);
     if (IsEmpty(overlap) || !c->GetCanvasDC()) return;
-    Blend(compose, overlap.x, overlap.y, overlap.width, overlap.height, c->GetCanvasDC(),
-          overlap.x - c->HostOrigin().x, overlap.y - c->HostOrigin().y, overlap.width,
-          overlap.height, 255, true);
+    const int fromX = overlap.x - c->HostOrigin().x, fromY = overlap.y - c->HostOrigin().y;
+    if (!BlendCanvasOver(composeCanvas_, overlap.x, overlap.y, c->Canvas(), fromX, fromY,
+                         overlap.width, overlap.height))
+      Blend(compose, overlap.x, overlap.y, overlap.width, overlap.height, c->GetCanvasDC(), fromX,
+            fromY, overlap.width, overlap.height, 255, true);
     stats_.blendedPixels += Area(overlap);
   });
   if (noPresent.value_or(false)) return;
@@ -267,6 +283,10 @@ void UiWindow::Present(HDC dc, const UiRect& rect) {
   // Presenting a layered window also sizes it: a back buffer of another size would undo a
   // size change that is still on its way here.
   if (composeCanvas_.PixelSize() != UiSize{w.right - w.left, w.bottom - w.top}) return;
+  if (presentsHeld_) {
+    presentDue_ = true;  // presented when the hold ends
+    return;
+  }
   presentDue_ = false;
   ++stats_.presents;
   if (scale_ == 1.0f) {
@@ -285,6 +305,23 @@ void UiWindow::Present(HDC dc, const UiRect& rect) {
 
 void UiWindow::PresentAll() {
   Present(windowDc_, {0, 0, composeCanvas_.Width(), composeCanvas_.Height()});
+}
+
+void UiWindow::PresentPending() {
+  if (presentDue_) PresentAll();
+}
+
+void UiWindow::HoldPresents(bool hold, unsigned boundMs) {
+  if (!hwnd_ || hold == presentsHeld_) return;
+  if (hold) {
+    if (alpha_ < 0) return;
+    presentsHeld_ = true;
+    SetTimer(hwnd_, kTimerPresentHold, boundMs, nullptr);
+    return;
+  }
+  presentsHeld_ = false;
+  KillTimer(hwnd_, kTimerPresentHold);
+  PresentPending();
 }
 
 void UiWindow::Refresh() {

@@ -2,6 +2,7 @@
 
 #include "ui/draw/gdi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -99,8 +100,49 @@ void UiCanvas::Free() {
 }
 
 void UiCanvas::Clear(Argb argb) {
-  CanvasGraphics graphics(*this);
-  if (graphics) GdipGraphicsClear(graphics.get(), argb);
+  if (!bits_) return;
+  // Every pixel at once in memory: GDI+'s clear goes pixel by pixel through its converter.
+  const Argb premultiplied = Premultiply(argb);
+  GdiFlush();  // GDI drawing still queued lands first, and is then covered
+  auto* pixels = static_cast<Argb*>(bits_);
+  std::fill(pixels, pixels + static_cast<size_t>(pixels_.width) * pixels_.height, premultiplied);
+}
+
+bool UiCanvas::Fill(const UiRect& rect, Argb argb) {
+  if (!bits_ || scale_ != 1.0f) return false;
+  const UiRect r = Intersect(rect, {0, 0, pixels_.width, pixels_.height});
+  if (IsEmpty(r)) return true;
+  const Argb premultiplied = Premultiply(argb);
+  GdiFlush();
+  auto* pixels = static_cast<Argb*>(bits_);
+  // Rows are stored bottom-up.
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    Argb* row = pixels + static_cast<size_t>(pixels_.height - 1 - y) * pixels_.width + r.x;
+    std::fill(row, row + r.width, premultiplied);
+  }
+  return true;
+}
+
+bool BlendCanvasOver(UiCanvas& to, int x, int y, const UiCanvas& from, int fromX, int fromY,
+                     int width, int height) {
+  if (!to.GetBits() || !from.GetBits() || to.Scale() != 1.0f || from.Scale() != 1.0f ||
+      width <= 0 || height <= 0 || x < 0 || y < 0 || fromX < 0 || fromY < 0 ||
+      x + width > to.PixelWidth() || y + height > to.PixelHeight() ||
+      fromX + width > from.PixelWidth() || fromY + height > from.PixelHeight())
+    return false;
+  GdiFlush();
+  const auto* source = static_cast<const Argb*>(from.GetBits());
+  auto* target = static_cast<Argb*>(to.GetBits());
+  // Both store their rows bottom-up.
+  for (int row = 0; row < height; ++row) {
+    const Argb* a =
+        source + static_cast<size_t>(from.PixelHeight() - 1 - (fromY + row)) * from.PixelWidth() +
+        fromX;
+    Argb* b = target + static_cast<size_t>(to.PixelHeight() - 1 - (y + row)) * to.PixelWidth() + x;
+    for (int column = 0; column < width; ++column)
+      b[column] = PremultipliedOver(a[column], b[column]);
+  }
+  return true;
 }
 
 void UiCanvas::ClearRect(const UiRect& rect) {

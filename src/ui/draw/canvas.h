@@ -54,6 +54,9 @@ class UiCanvas {
   void Clear(Argb argb);
   // Makes the pixels of a rectangle fully transparent (all bytes zero).
   void ClearRect(const UiRect& rect);
+  // Sets the pixels of a rectangle (its part on the canvas) to one colour, alpha included, in
+  // memory. Only for a canvas made at scale 1; false otherwise, and nothing changes then.
+  bool Fill(const UiRect& rect, Argb argb);
   // GDI GetPixel/SetPixel on the DC (COLORREF, alpha not involved); 0 without a DC.
   COLORREF GetPixel(int x, int y) const;
   COLORREF SetPixel(COLORREF colour, int x, int y);
@@ -73,6 +76,13 @@ class UiCanvas {
   HGDIOBJ oldBitmap_ = nullptr;
   void* bits_ = nullptr;
 };
+
+// Premultiplied `from` over `to`, as AlphaBlend with per-pixel alpha at full strength: the
+// width x height pixels at (fromX, fromY) of `from` onto (x, y) of `to`, in memory, which costs a
+// part of AlphaBlend's time. Only for two canvases made at scale 1 and a rectangle inside both;
+// false otherwise, and nothing is drawn then.
+bool BlendCanvasOver(UiCanvas& to, int x, int y, const UiCanvas& from, int fromX, int fromY,
+                     int width, int height);
 
 // GDI+ graphics that draw straight into a canvas's pixels with their alpha (a 32 bpp PARGB
 // bitmap over the DIB bits). Text, paths and images drawn through it keep per-pixel alpha,

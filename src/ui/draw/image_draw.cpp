@@ -1,6 +1,9 @@
 #include "ui/draw/image_draw.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "ui/draw/image.h"
 
@@ -8,6 +11,55 @@ namespace voru {
 
 using namespace Gdiplus;
 using namespace Gdiplus::DllExports;
+
+namespace {
+
+// The premultiplied pixel x of a picture's row, stored in `format`.
+Argb PixelOfRow(const std::uint8_t* row, int x, PixelFormat format) {
+  if (format == PixelFormat24bppRGB) {
+    const std::uint8_t* p = row + 3 * x;
+    return 0xFF000000u | (Argb{p[2]} << 16) | (Argb{p[1]} << 8) | p[0];
+  }
+  Argb pixel;
+  std::memcpy(&pixel, row + 4 * static_cast<size_t>(x), 4);
+  if (format == PixelFormat32bppRGB) return pixel | 0xFF000000u;
+  return format == PixelFormat32bppPARGB ? pixel : Premultiply(pixel);
+}
+
+}  // namespace
+
+bool DrawImagePixels(UiCanvas& canvas, GpImage* image, int x, int y, UiRect clip) {
+  ImageType type = ImageTypeUnknown;
+  PixelFormat format = 0;
+  if (!image || !canvas.GetBits() || canvas.Scale() != 1.0f ||
+      GdipGetImageType(image, &type) != Ok || type != ImageTypeBitmap ||
+      GdipGetImagePixelFormat(image, &format) != Ok)
+    return false;
+  if (format != PixelFormat24bppRGB && format != PixelFormat32bppRGB &&
+      format != PixelFormat32bppARGB && format != PixelFormat32bppPARGB)
+    return false;
+  // The picture's part that lands inside the clip and the canvas.
+  const UiRect area = Intersect(Intersect(clip, {0, 0, canvas.PixelWidth(), canvas.PixelHeight()}),
+                                {x, y, ImageWidth(image), ImageHeight(image)});
+  if (IsEmpty(area)) return true;
+  auto* bitmap = static_cast<GpBitmap*>(image);
+  const GpRect part(area.x - x, area.y - y, area.width, area.height);
+  BitmapData data{};
+  if (GdipBitmapLockBits(bitmap, &part, ImageLockModeRead, format, &data) != Ok) return false;
+  GdiFlush();
+  // The canvas stores its rows bottom-up.
+  auto* bits = static_cast<Argb*>(canvas.GetBits());
+  const int width = canvas.PixelWidth(), height = canvas.PixelHeight();
+  for (int row = 0; row < area.height; ++row) {
+    const auto* from = static_cast<const std::uint8_t*>(data.Scan0) +
+                       static_cast<std::ptrdiff_t>(row) * data.Stride;
+    Argb* to = bits + static_cast<size_t>(height - 1 - (area.y + row)) * width + area.x;
+    for (int column = 0; column < area.width; ++column)
+      to[column] = PremultipliedOver(PixelOfRow(from, column, format), to[column]);
+  }
+  GdipBitmapUnlockBits(bitmap, &data);
+  return true;
+}
 
 bool DrawImageRect(GpGraphics* graphics, GpImage* image, UiRectF destination, UiRectF source,
                    Unit sourceUnit, GpImageAttributes* attributes) {

@@ -233,6 +233,35 @@ TEST_F(ComposeTest, TheComposesOfOneMessageShareOnePresentOnTheNextTurn) {
   EXPECT_EQ(host.ComposeStats().presents, 1u);
 }
 
+TEST_F(ComposeTest, HeldPresentsWaitForTheReleaseOrForTheirBound) {
+  Open(400, 300, Options(1));  // layered
+  HoverControl control;
+  ASSERT_TRUE(control.Make(hwnd, 10, 40, 60, 70));
+  ASSERT_TRUE(PumpPending());
+  host.ResetComposeStats();
+  host.HoldPresents(true, 60000);
+  control.Move(30, 50);
+  ASSERT_TRUE(PumpPending());
+  host.PresentAll();
+  EXPECT_EQ(host.ComposeStats().presents, 0u);  // neither the turn's present nor a direct one
+  host.HoldPresents(false);
+  EXPECT_EQ(host.ComposeStats().presents, 1u);  // what was held, at once
+  ASSERT_TRUE(PumpPending());
+  host.HoldPresents(false);  // no hold: nothing more
+  EXPECT_EQ(host.ComposeStats().presents, 1u);
+  // A hold that is never released ends by itself after its bound.
+  host.ResetComposeStats();
+  host.HoldPresents(true, 50);
+  control.Move(40, 60);
+  const ULONGLONG start = GetTickCount64();
+  while (host.ComposeStats().presents == 0 && GetTickCount64() - start < 5000) {
+    ASSERT_TRUE(PumpPending());
+    Sleep(5);
+  }
+  EXPECT_EQ(host.ComposeStats().presents, 1u);
+  EXPECT_GE(GetTickCount64() - start, 40u);
+}
+
 // Starts a fade to a green picture or to a blue colour on a window of 200 x 150.
 void StartFade(UiWindow& host, bool picture, const UiImage& green) {
   if (picture) {
