@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cmath>
+#include <future>
 
 #include <string>
 #include <utility>
@@ -43,8 +44,24 @@ constexpr std::uint32_t kCaptionFlags = kCaptionIcon | kCaptionTitle | kCaptionC
                                         kCaptionSkin;
 
 // The panel's objects, made once and reused whenever the form's window exists.
+// The main window's skin pictures: the background (the stored one, else the default one, else
+// none) and the frame.
+struct SkinPictures {
+  UiImage background;
+  UiImage frame;
+};
+
+SkinPictures LoadSkinPictures(const std::string& background) {
+  SkinPictures pictures;
+  pictures.background = LoadSkinPicture(background);
+  if (!pictures.background) pictures.background = LoadSkinPicture(config::kDefaultBackground);
+  pictures.frame = LoadImageFromFile(AnchorPath("res\\MainWindowStyle.png"));
+  return pictures;
+}
+
 struct Panel {
   UiWindow host;
+  std::future<SkinPictures> pictures;  // decoding on a worker while the window is made
   UiButton addButton;
   UiButton editButton;
   UiCategoryList strip;
@@ -173,9 +190,10 @@ void CreateMainWindow(Form& form) {
   // 3: the menus follow the first full paint (EnsureMenus).
   // 4, 5: the skin. A stored picture that is missing or fails the checks gives way to the
   // default one, and that to the colour alone; the stored key stays as it is.
-  p.background = LoadSkinPicture(config::BackgroundImage());
-  if (!p.background) p.background = LoadSkinPicture(config::kDefaultBackground);
-  p.frame = LoadImageFromFile(AnchorPath("res\\MainWindowStyle.png"));
+  SkinPictures pictures =
+      p.pictures.valid() ? p.pictures.get() : LoadSkinPictures(config::BackgroundImage());
+  p.background = std::move(pictures.background);
+  p.frame = std::move(pictures.frame);
   MarkStage("skin pictures decoded");
   UiAttachOptions skin;
   skin.frameMode = 0;
@@ -283,6 +301,8 @@ void LoadMainWindow() {
   const float scale = UiWindow::ScaleOf(nullptr);
   const config::WindowBounds place = MainWindowPlacement(scale);
   const UiIconGridOptions grid = GridOptions();
+  // So are the skin pictures.
+  ThePanel().pictures = std::async(std::launch::async, LoadSkinPictures, config::BackgroundImage());
   PrepareFirstScreen(config::SelectedCategory(), IconGridLookFor(grid, scale),
                      IconGridShownCells(grid, {place.width, place.height - kGridTop - kGridBelow}));
   MainForm().Load();

@@ -311,30 +311,32 @@ void CreateSearchLine(HWND mainWindow) {
   s.index.reset();  // a new window may stand on other stores: its index is built afresh
   s.stamp.clear();
   s.building = false;
-  UiEditOptions options;
-  options.margins = kLineMargins;
-  options.visible = false;
-  if (s.line.CreateEdit(mainWindow, "查找_编辑", 0, 0, kLineMaxWidth, kLineHeight, "",
-                        DefaultTextStyle(), options)) {
-    // The box's own menu edits the text too: its commands are searched for like keys.
-    s.line.ContextMenu().SetCommandHandler([](int level, int item) {
-      TheSearch().line.OnMenuCommand(level, item);
-      AfterEdit();
-    });
-    const TextStyle grey = PlainTextStyle(12, 0xFF808080);
-    s.caption.Create(mainWindow, "查找_标题", 0, 0, kCaptionWidth, kLineHeight, kCaption, false,
-                     UiLabel::kCentre, UiLabel::kCentre, 0, grey, "", false);
-    s.note.Create(mainWindow, "查找_数目", 0, 0, kNoteWidth, kLineHeight, "", false, UiLabel::kFar,
-                  UiLabel::kCentre, 0, grey, "", false);
-  }
-  LayoutSearchLine();
 }
 
 void WatchSearchKeys() {
-  const Search& s = TheSearch();
+  Search& s = TheSearch();
+  if (!s.window || !IsWindow(s.window)) return;
+  if (!s.line.IsCreated()) {
+    UiEditOptions options;
+    options.margins = kLineMargins;
+    options.visible = false;
+    if (s.line.CreateEdit(s.window, "查找_编辑", 0, 0, kLineMaxWidth, kLineHeight, "",
+                          DefaultTextStyle(), options)) {
+      // The box's own menu edits the text too: its commands are searched for like keys.
+      s.line.ContextMenu().SetCommandHandler([](int level, int item) {
+        TheSearch().line.OnMenuCommand(level, item);
+        AfterEdit();
+      });
+      const TextStyle grey = PlainTextStyle(12, 0xFF808080);
+      s.caption.Create(s.window, "查找_标题", 0, 0, kCaptionWidth, kLineHeight, kCaption, false,
+                       UiLabel::kCentre, UiLabel::kCentre, 0, grey, "", false);
+      s.note.Create(s.window, "查找_数目", 0, 0, kNoteWidth, kLineHeight, "", false, UiLabel::kFar,
+                    UiLabel::kCentre, 0, grey, "", false);
+    }
+    LayoutSearchLine();
+  }
   // Again for the same window only updates the subclass's data.
-  if (s.window && IsWindow(s.window))
-    SetWindowSubclass(s.window, &SearchKeysProc, kSearchSubclass, 0);
+  SetWindowSubclass(s.window, &SearchKeysProc, kSearchSubclass, 0);
 }
 
 void LayoutSearchLine() {

@@ -33,10 +33,11 @@ struct ItemPlace {
   friend bool operator==(const ItemPlace&, const ItemPlace&) = default;
 };
 
-// Makes the line (hidden) on the main window: main window creation.
+// Readies the search for a new main window: main window creation.
 void CreateSearchLine(HWND mainWindow);
-// Starts taking the main window's keys for the line, once the window is complete on screen (the
-// common controls it needs load then, not during the start).
+// Makes the line (hidden) on the main window and starts taking its keys for it, once the
+// window is complete on the screen (the common controls the keys need load then, not during
+// the start).
 void WatchSearchKeys();
 // Places the line for the host's client size.
 void LayoutSearchLine();
