@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -46,45 +47,52 @@ std::optional<Chunk> NextChunk(std::span<const std::uint8_t> bytes, std::size_t&
   return Chunk{BigEndian(typeAndData), {typeAndData + 4, length}};
 }
 
+// The predictor of filter type 4: of left, above and upper left, the one nearest to
+// left + above - upper left, ties in that order. Written without branches (random pixels would
+// mispredict them): a when pa <= pb and pa <= pc, else b when pb <= pc, else c.
 int Paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
+  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+  const int nearerOfBC = pb <= pc ? b : c;
+  return pa <= std::min(pb, pc) ? a : nearerOfBC;
 }
 
 // Undoes the filter of one row of `length` bytes in place (4 bytes a pixel), given the row above
-// as it was after its own unfiltering (null for the first row). False for an unknown filter.
+// as it was after its own unfiltering (null for the first row, whose row above counts as zeros).
+// False for an unknown filter type.
 bool Unfilter(int filter, std::uint8_t* row, const std::uint8_t* above, std::size_t length) {
   constexpr std::size_t kPixel = 4;
-  switch (filter) {
-    case 0:
+  if (filter == 0) return true;
+  if (filter > 4) return false;
+  if (!above) {
+    if (filter == 2) return true;
+    if (filter == 3) {
+      for (std::size_t i = kPixel; i < length; ++i) row[i] += row[i - kPixel] >> 1;
       return true;
+    }
+    // Sub, and Paeth, whose predictor over a row of zeros is the left byte
+    for (std::size_t i = kPixel; i < length; ++i) row[i] += row[i - kPixel];
+    return true;
+  }
+  switch (filter) {
     case 1:
       for (std::size_t i = kPixel; i < length; ++i) row[i] += row[i - kPixel];
-      return true;
+      break;
     case 2:
-      if (above)
-        for (std::size_t i = 0; i < length; ++i) row[i] += above[i];
-      return true;
+      for (std::size_t i = 0; i < length; ++i) row[i] += above[i];
+      break;
     case 3:
-      for (std::size_t i = 0; i < length; ++i) {
-        const int left = i >= kPixel ? row[i - kPixel] : 0;
-        const int up = above ? above[i] : 0;
-        row[i] += static_cast<std::uint8_t>((left + up) >> 1);
-      }
-      return true;
-    case 4:
-      for (std::size_t i = 0; i < length; ++i) {
-        const int left = i >= kPixel ? row[i - kPixel] : 0;
-        const int up = above ? above[i] : 0;
-        const int corner = above && i >= kPixel ? above[i - kPixel] : 0;
-        row[i] += static_cast<std::uint8_t>(Paeth(left, up, corner));
-      }
-      return true;
+      for (std::size_t i = 0; i < kPixel; ++i) row[i] += above[i] >> 1;
+      for (std::size_t i = kPixel; i < length; ++i)
+        row[i] += static_cast<std::uint8_t>((row[i - kPixel] + above[i]) >> 1);
+      break;
     default:
-      return false;
+      // the first pixel's predictor has zeros left and up-left: the byte above
+      for (std::size_t i = 0; i < kPixel; ++i) row[i] += above[i];
+      for (std::size_t i = kPixel; i < length; ++i)
+        row[i] += static_cast<std::uint8_t>(Paeth(row[i - kPixel], above[i], above[i - kPixel]));
+      break;
   }
+  return true;
 }
 
 // Inflates the IDAT chunks' data into exactly `out.size()` bytes: false when the stream is
