@@ -36,15 +36,6 @@ constexpr int kIcons = 200;
 constexpr int kRounds = 9;
 constexpr int kStartRuns = 7;
 
-UiImage GdiplusFromBytes(std::span<const std::uint8_t> bytes) {
-  MemoryStream stream;
-  Gdiplus::GpBitmap* bitmap = nullptr;
-  if (!stream.OpenFromBytes(bytes) ||
-      GdipCreateBitmapFromStream(stream.Stream(), &bitmap) != Gdiplus::Ok)
-    return {};
-  return UiImage(bitmap, std::move(stream));
-}
-
 bool StartGdiplus() {
   Gdiplus::GdiplusStartupInput input;
   ULONG_PTR token = 0;
@@ -61,7 +52,7 @@ int DecodeStartPictures(const char* how) {
   // "warm": GDI+'s decoder has decoded a picture before (its codecs are loaded, as they are
   // once the program's background JPEG is decoded), then the pictures go through GDI+.
   if (std::strcmp(how, "warm") == 0 &&
-      !GdiplusFromBytes(EmbeddedPictureBytes(Picture::kPictureFrame)))
+      !LoadImageThroughGdiplus(EmbeddedPictureBytes(Picture::kPictureFrame)))
     return 0;
   const double start = Now();
   if (std::strcmp(how, "reader") == 0) {
@@ -70,7 +61,7 @@ int DecodeStartPictures(const char* how) {
     static std::vector<UiImage> kept;
     static std::vector<StripTable> strips;
     for (int n = 1; n <= kDecodedPictures; ++n) {
-      kept.push_back(GdiplusFromBytes(EmbeddedPictureBytes(static_cast<Picture>(n))));
+      kept.push_back(LoadImageThroughGdiplus(EmbeddedPictureBytes(static_cast<Picture>(n))));
       if (!kept.back()) return 0;
       strips.push_back(SplitStrip(kept.back().get()));
     }
@@ -129,7 +120,7 @@ int main(int argc, char** argv) {
     ours.push_back((Now() - start) / kIcons);
     start = Now();
     for (const auto& icon : icons) {
-      const UiImage image = GdiplusFromBytes(icon);
+      const UiImage image = LoadImageThroughGdiplus(icon);
       if (!image || ImagePixel(image.get(), 0, 0) == 0) return 1;
     }
     theirs.push_back((Now() - start) / kIcons);

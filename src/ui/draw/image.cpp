@@ -113,6 +113,11 @@ UiImage LoadImageFromBytes(std::span<const std::uint8_t> bytes, bool useIcm) {
   if (const std::optional<DecodedPng> png = DecodeRgbaPng(bytes)) {
     if (UiImage image = BitmapFromPng(*png)) return image;
   }
+  return LoadImageThroughGdiplus(bytes, useIcm);
+}
+
+UiImage LoadImageThroughGdiplus(std::span<const std::uint8_t> bytes, bool useIcm) {
+  if (bytes.empty()) return {};
   MemoryStream stream;
   IStream* s = stream.OpenFromBytes(bytes);
   if (!s) return {};

@@ -63,6 +63,9 @@ UiImage LoadImageFromFile(std::string_view path, bool useIcm = false);
 // The reader's PNGs become a bitmap of their own; for any other picture the bytes are copied
 // into a MemoryStream that the image keeps. Empty image on failure.
 UiImage LoadImageFromBytes(std::span<const std::uint8_t> bytes, bool useIcm = false);
+// GDI+'s decoder alone, whatever the picture (what LoadImageFromBytes does with the pictures
+// the reader refuses); the image keeps its MemoryStream.
+UiImage LoadImageThroughGdiplus(std::span<const std::uint8_t> bytes, bool useIcm = false);
 // Disposes the image and its stream; true when there was an image. The handle is cleared.
 bool DisposeImage(UiImage& image);
 

@@ -22,16 +22,6 @@ namespace {
 
 using namespace Gdiplus::DllExports;
 
-// GDI+'s decoder alone, as LoadImageFromBytes used it for every picture.
-UiImage GdiplusFromBytes(std::span<const std::uint8_t> bytes) {
-  MemoryStream stream;
-  Gdiplus::GpBitmap* bitmap = nullptr;
-  if (!stream.OpenFromBytes(bytes) ||
-      GdipCreateBitmapFromStream(stream.Stream(), &bitmap) != Gdiplus::Ok)
-    return {};
-  return UiImage(bitmap, std::move(stream));
-}
-
 UiImage GdiplusFromFile(const std::string& path) {
   Gdiplus::GpBitmap* bitmap = nullptr;
   if (GdipCreateBitmapFromFile(Widen(path).c_str(), &bitmap) != Gdiplus::Ok) return {};
@@ -77,7 +67,7 @@ void ExpectSamePicture(Gdiplus::GpImage* ours, Gdiplus::GpImage* gdiplus, const 
 // GDI+'s.
 void ExpectReaderMatchesGdiplus(std::span<const std::uint8_t> bytes, const std::string& name) {
   ASSERT_TRUE(DecodeRgbaPng(bytes)) << name << " is no PNG the reader takes";
-  const UiImage ours = LoadImageFromBytes(bytes), theirs = GdiplusFromBytes(bytes);
+  const UiImage ours = LoadImageFromBytes(bytes), theirs = LoadImageThroughGdiplus(bytes);
   EXPECT_EQ(ours.stream().Stream(), nullptr) << name;
   Gdiplus::PixelFormat format = 0;
   GdipGetImagePixelFormat(ours.get(), &format);
@@ -188,7 +178,7 @@ TEST(DrawPngReader, OtherPicturesStillLoadThroughGdiplus) {
   std::vector<std::uint8_t> damaged = test::MakePng(small);
   damaged[8 + 25 + 8 + 4] ^= 0x55;
   ASSERT_FALSE(DecodeRgbaPng(damaged));
-  const UiImage ours = LoadImageFromBytes(damaged), gdiplus = GdiplusFromBytes(damaged);
+  const UiImage ours = LoadImageFromBytes(damaged), gdiplus = LoadImageThroughGdiplus(damaged);
   ASSERT_EQ(static_cast<bool>(ours), static_cast<bool>(gdiplus));
   if (ours) ExpectSamePicture(ours.get(), gdiplus.get(), "damaged");
 }
