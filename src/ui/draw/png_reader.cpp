@@ -15,7 +15,8 @@ constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '
 // deflate never compresses more than 1032:1, so a header that promises more pixels than the
 // compressed bytes can hold is refused before anything is allocated for them.
 constexpr std::size_t kMaxDeflateRatio = 1032;
-// gAMA of sRGB (1 / 2.2 in units of 1 / 100,000) and the rounding other writers use.
+// gAMA of sRGB (1 / 2.2 in units of 1 / 100,000), taken give or take one for writers that round
+// otherwise.
 constexpr std::uint32_t kSrgbGamma = 45455;
 
 std::uint32_t BigEndian(const std::uint8_t* p) {
