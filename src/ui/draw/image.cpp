@@ -1,8 +1,11 @@
 #include "ui/draw/image.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "runtime/text.h"
+#include "ui/draw/png_reader.h"
 
 namespace voru {
 
@@ -30,9 +33,74 @@ void UiImage::reset() {
   stream_.Close();
 }
 
+namespace {
+
+constexpr std::uint8_t kPngStart[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+// A PNG file larger than this goes to GDI+ unread: the reader takes no picture that big.
+constexpr LONGLONG kMaxPngFileBytes = 64ll << 20;
+
+// A GDI+ bitmap of its own memory holding the reader's pixels, with the resolution pHYs gives.
+UiImage BitmapFromPng(const DecodedPng& png) {
+  GpBitmap* bitmap = nullptr;
+  if (GdipCreateBitmapFromScan0(png.width, png.height, 0, PixelFormat32bppARGB, nullptr, &bitmap) !=
+      Ok)
+    return {};
+  UiImage image(bitmap);
+  BitmapData data{};
+  data.Width = static_cast<UINT>(png.width);
+  data.Height = static_cast<UINT>(png.height);
+  data.Stride = png.width * 4;
+  data.PixelFormat = PixelFormat32bppARGB;
+  data.Scan0 = const_cast<std::uint32_t*>(png.pixels.data());
+  const GpRect all(0, 0, png.width, png.height);
+  // GDI+ copies the pixels from our buffer into its own when the bits are unlocked.
+  if (GdipBitmapLockBits(bitmap, &all, ImageLockModeWrite | ImageLockModeUserInputBuf,
+                         PixelFormat32bppARGB, &data) != Ok ||
+      GdipBitmapUnlockBits(bitmap, &data) != Ok)
+    return {};
+  if (png.resolution && GdipBitmapSetResolution(bitmap, PngDotsPerInch(png.resolution->x),
+                                                PngDotsPerInch(png.resolution->y)) != Ok)
+    return {};
+  return image;
+}
+
+// The file's bytes when it starts as a PNG; empty for every other file and when it cannot be
+// read.
+std::vector<std::uint8_t> PngFileBytes(const std::wstring& path) {
+  const UniqueFile file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  LARGE_INTEGER size{};
+  if (!file || !GetFileSizeEx(file.get(), &size) || size.QuadPart < 8 ||
+      size.QuadPart > kMaxPngFileBytes)
+    return {};
+  std::uint8_t start[8];
+  DWORD read = 0;
+  if (!ReadFile(file.get(), start, 8, &read, nullptr) || read != 8 ||
+      std::memcmp(start, kPngStart, 8) != 0)
+    return {};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size.QuadPart));
+  std::memcpy(bytes.data(), start, 8);
+  std::size_t done = 8;
+  while (done < bytes.size()) {
+    const DWORD want = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 24));
+    if (!ReadFile(file.get(), bytes.data() + done, want, &read, nullptr) || read == 0) return {};
+    done += read;
+  }
+  return bytes;
+}
+
+}  // namespace
+
 UiImage LoadImageFromFile(std::string_view path, bool useIcm) {
   const std::wstring wide = Widen(path);
   if (wide.empty()) return {};
+  // Our own kind of PNG is decoded here; every other file, and a PNG the reader refuses, goes
+  // to GDI+ by its path as before (GIF frames and their delays, JPEG, BMP, icons).
+  if (const std::vector<std::uint8_t> bytes = PngFileBytes(wide); !bytes.empty()) {
+    if (const std::optional<DecodedPng> png = DecodeRgbaPng(bytes)) {
+      if (UiImage image = BitmapFromPng(*png)) return image;
+    }
+  }
   GpBitmap* bitmap = nullptr;
   const GpStatus status = useIcm ? GdipCreateBitmapFromFileICM(wide.c_str(), &bitmap)
                                  : GdipCreateBitmapFromFile(wide.c_str(), &bitmap);
@@ -41,6 +109,14 @@ UiImage LoadImageFromFile(std::string_view path, bool useIcm) {
 }
 
 UiImage LoadImageFromBytes(std::span<const std::uint8_t> bytes, bool useIcm) {
+  if (bytes.empty()) return {};
+  if (const std::optional<DecodedPng> png = DecodeRgbaPng(bytes)) {
+    if (UiImage image = BitmapFromPng(*png)) return image;
+  }
+  return LoadImageThroughGdiplus(bytes, useIcm);
+}
+
+UiImage LoadImageThroughGdiplus(std::span<const std::uint8_t> bytes, bool useIcm) {
   if (bytes.empty()) return {};
   MemoryStream stream;
   IStream* s = stream.OpenFromBytes(bytes);

@@ -1,8 +1,11 @@
 // Images: GDI+ bitmaps loaded from files or bytes, and the queries the controls make on them.
 //
-// UiImage owns one GDI+ image and, when it was decoded from bytes, the MemoryStream GDI+
+// UiImage owns one GDI+ image and, when GDI+ decoded it from bytes, the MemoryStream GDI+
 // keeps reading from; both go together (stream first, as GDI+ may still hold it, then the
-// image). A load that fails gives an empty UiImage (image 0). Functions that only look at or
+// image). The program's own kind of PNG (8-bit RGBA, see ui/draw/png_reader.h) is decoded
+// without GDI+'s decoder into a 32 bpp ARGB bitmap that owns its pixels and has no stream, with
+// the file's pHYs resolution; every other picture is GDI+'s to decode. A load that fails gives
+// an empty UiImage (image 0). Functions that only look at or
 // draw an image take a borrowed Gdiplus::GpImage*, so process-wide pictures and a control's
 // own pictures are used the same way; a null image makes them fail (false, 0, none).
 // UI thread only.
@@ -53,10 +56,16 @@ struct PropertyItem {
   std::vector<std::uint8_t> value;
 };
 
-// A GBK path (converted with code page 936). Empty image when missing or undecodable.
+// A GBK path (converted with code page 936). Empty image when missing or undecodable. A PNG
+// the reader takes is read whole and not held open; GDI+ holds any other file while the image
+// lives. `useIcm` matters to GDI+'s pictures only: those of the reader carry no colour profile.
 UiImage LoadImageFromFile(std::string_view path, bool useIcm = false);
-// Copies the bytes into a MemoryStream that the image keeps. Empty image on failure.
+// The reader's PNGs become a bitmap of their own; for any other picture the bytes are copied
+// into a MemoryStream that the image keeps. Empty image on failure.
 UiImage LoadImageFromBytes(std::span<const std::uint8_t> bytes, bool useIcm = false);
+// GDI+'s decoder alone, whatever the picture (what LoadImageFromBytes does with the pictures
+// the reader refuses); the image keeps its MemoryStream.
+UiImage LoadImageThroughGdiplus(std::span<const std::uint8_t> bytes, bool useIcm = false);
 // Disposes the image and its stream; true when there was an image. The handle is cleared.
 bool DisposeImage(UiImage& image);
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "draw_test_support.h"
+#include "runtime/files.h"
 #include "runtime/text.h"
 
 namespace voru {
@@ -28,7 +29,7 @@ TEST(DrawImage, LoadsFromAGbkPath) {
   const std::string path = "图片_测试.png";  // GBK
   WriteBytes(Widen(path), PictureFrameBytes());
   {
-    const UiImage image = LoadImageFromFile(path);  // GDI+ holds the file while it lives
+    const UiImage image = LoadImageFromFile(path);
     EXPECT_TRUE(image);
     EXPECT_EQ(ImageSize(image.get()), (UiSize{12, 12}));
     EXPECT_EQ(ImagePixel(image.get(), 5, 0), kNinePatchGuide);
@@ -56,19 +57,30 @@ TEST(DrawImage, MissingOrUndecodablePicturesGiveImageZero) {
   DeleteFileW(L"not_a_picture.png");
 }
 
-TEST(DrawImage, AnImageFromBytesKeepsItsStream) {
-  UiImage image;
+// A picture GDI+ decodes keeps its stream; one of the PNG reader owns its pixels instead. Both
+// outlive the caller's bytes.
+TEST(DrawImage, AnImageFromBytesKeepsItsStreamOrItsPixels) {
+  std::string gifBytes;
+  ASSERT_TRUE(ReadWholeFile("fixtures\\animated.gif", &gifBytes));
+  const std::vector<std::uint8_t> gif(gifBytes.begin(), gifBytes.end());
+  UiImage image, fromGif;
   {
-    std::vector<std::uint8_t> bytes = PictureFrameBytes();
+    std::vector<std::uint8_t> bytes = PictureFrameBytes(), other = gif;
     image = LoadImageFromBytes(bytes);
-    std::fill(bytes.begin(), bytes.end(), 0);  // the caller's buffer is gone
+    fromGif = LoadImageFromBytes(other);
+    std::fill(bytes.begin(), bytes.end(), 0);  // the caller's buffers are gone
+    std::fill(other.begin(), other.end(), 0);
   }
   ASSERT_TRUE(image);
-  EXPECT_NE(image.stream().Stream(), nullptr);
-  EXPECT_EQ(image.stream().ToBytes(), PictureFrameBytes());
+  EXPECT_EQ(image.stream().Stream(), nullptr);
+  ASSERT_TRUE(fromGif);
+  EXPECT_NE(fromGif.stream().Stream(), nullptr);
+  EXPECT_EQ(fromGif.stream().ToBytes(), gif);
+  EXPECT_EQ(FrameCount(fromGif.get(), kTimeDimension), 3);
+  EXPECT_EQ(ImagePixel(fromGif.get(), 1, 1), 0xFFFF0000u);  // decoded lazily, still readable
   UiImage moved = std::move(image);
   EXPECT_FALSE(image);
-  EXPECT_EQ(ImagePixel(moved.get(), 7, 11), kNinePatchGuide);  // decoded lazily, still readable
+  EXPECT_EQ(ImagePixel(moved.get(), 7, 11), kNinePatchGuide);
   UiImage clone = CloneArea(moved.get(), {4, 0, 4, 4});
   EXPECT_EQ(ImagePixel(clone.get(), 1, 0), kNinePatchGuide);
   EXPECT_TRUE(DisposeImage(moved));
