@@ -129,7 +129,6 @@ bool UiWindow::Attach(HWND window, const UiAttachOptions& options) {
   const UiSize screen = CurrentMaxTrackSize();
   maxTrackSize_ = {ToUnits(screen.width), ToUnits(screen.height)};
   windowDc_ = GetDC(window);
-  const UiSize size = WindowSize();
   const UiSize pixels = PixelWindowSize();
   sizeChanged_ = MAKELPARAM(pixels.width, pixels.height);
   ready_ = true;

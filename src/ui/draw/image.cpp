@@ -195,6 +195,25 @@ std::vector<Argb> ImagePixels(GpImage* image) {
   return pixels;
 }
 
+bool SetImagePixels(GpImage* image, const std::vector<Argb>& pixels) {
+  const int width = ImageWidth(image), height = ImageHeight(image);
+  if (width <= 0 || height <= 0 ||
+      pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height))
+    return false;
+  BitmapData data{};
+  data.Width = static_cast<UINT>(width);
+  data.Height = static_cast<UINT>(height);
+  data.Stride = width * 4;
+  data.PixelFormat = PixelFormat32bppARGB;
+  data.Scan0 = const_cast<Argb*>(pixels.data());
+  const GpRect all(0, 0, width, height);
+  // GDI+ takes the pixels from the vector when the bits are unlocked.
+  return GdipBitmapLockBits(static_cast<GpBitmap*>(image), &all,
+                            ImageLockModeWrite | ImageLockModeUserInputBuf, PixelFormat32bppARGB,
+                            &data) == Ok &&
+         GdipBitmapUnlockBits(static_cast<GpBitmap*>(image), &data) == Ok;
+}
+
 bool RotateFlip(GpImage* image, RotateFlipType type) {
   return image && GdipImageRotateFlip(image, type) == Ok;
 }

@@ -81,6 +81,9 @@ Argb ImagePixel(Gdiplus::GpImage* image, int x, int y);  // 0 outside or on fail
 // Every pixel as ImagePixel gives it, row by row (width x height), read at once through the
 // picture's locked bits; empty when the picture is no bitmap or cannot be read.
 std::vector<Argb> ImagePixels(Gdiplus::GpImage* image);
+// Writes every pixel of a bitmap at once (width x height ARGB values, row by row); false when
+// the sizes differ or the bits cannot be written.
+bool SetImagePixels(Gdiplus::GpImage* image, const std::vector<Argb>& pixels);
 bool RotateFlip(Gdiplus::GpImage* image, Gdiplus::RotateFlipType type);
 
 // Frames along a dimension given as GUID text (kTimeDimension for animations). The index of

@@ -1,9 +1,11 @@
 #include "ui/draw/text_draw.h"
 
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "runtime/text.h"
 #include "ui/draw/graphics.h"
@@ -57,6 +59,66 @@ void BlurGlow(GpGraphics* picture, GpImage* glow, float width, float height, flo
   if (shrunk) DrawImage(picture, shrunk.get(), 0, 0, width, height);
 }
 
+// Coverage 0..255 of pixel (x, y) of a width x height field, 0 outside.
+std::uint32_t CoverageAt(const std::vector<std::uint8_t>& coverage, int width, int height, int x,
+                         int y) {
+  return x >= 0 && y >= 0 && x < width && y < height ? coverage[static_cast<size_t>(y) * width + x]
+                                                     : 0;
+}
+
+// The glow and the text of a picture at scale 1 from one drawing of the glyphs: their coverage
+// (drawn in white) gives the three glow strokes, offset by a pixel each way as the glyphs would
+// be drawn, and the text over the blurred glow. What GDI+ gives for four drawings of the
+// string, at a part of the cost. False when the pixels cannot be read or written.
+bool DrawGlowingText(GpGraphics* graphics, GpImage* picture, const std::wstring& text, GpFont* font,
+                     GpStringFormat* format, const TextStyle& style, float w, float h) {
+  UiBrush white = SolidBrush(0xFFFFFFFF);
+  if (!DrawString(graphics, text, font, format, white.get(), {0, 0, w, h})) return false;
+  std::vector<Argb> pixels = ImagePixels(picture);
+  const int width = ImageWidth(picture), height = ImageHeight(picture);
+  if (pixels.empty()) return false;
+  std::vector<std::uint8_t> coverage(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i)
+    coverage[i] = static_cast<std::uint8_t>(pixels[i] >> 24);
+  // The strokes drawn at (-1, 0), (1, 0) and (-1, -1), one over the other in the glow colour.
+  const std::uint32_t glowAlpha = style.glowColour >> 24;
+  const Argb glowColour = style.glowColour & 0x00FFFFFFu;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      std::uint32_t through = 255;  // what the strokes let through
+      for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {1, 1}}) {
+        const std::uint32_t stroke =
+            glowAlpha * CoverageAt(coverage, width, height, x + dx, y + dy);
+        through = through * (255 * 255 - stroke) / (255 * 255);
+      }
+      const std::uint32_t alpha = 255 - through;
+      pixels[static_cast<size_t>(y) * width + x] = alpha == 0 ? 0 : (alpha << 24) | glowColour;
+    }
+  }
+  if (!SetImagePixels(picture, pixels)) return false;
+  BlurGlow(graphics, picture, w, h, style.glowScale);
+  // The text in its colour over the blurred glow (colours kept unpremultiplied, as the
+  // picture stores them).
+  pixels = ImagePixels(picture);
+  if (pixels.size() != coverage.size()) return false;
+  const std::uint32_t textAlpha = style.textColour >> 24;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    const std::uint32_t source = textAlpha * coverage[i] / 255;
+    if (source == 0) continue;
+    const Argb below = pixels[i];
+    const std::uint32_t belowAlpha = below >> 24;
+    const std::uint32_t belowPart = belowAlpha * (255 - source) / 255;
+    const std::uint32_t alpha = source + belowPart;
+    Argb out = alpha << 24;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const std::uint32_t s = (style.textColour >> shift) & 0xFF, b = (below >> shift) & 0xFF;
+      out |= ((s * source + b * belowPart + alpha / 2) / alpha) << shift;
+    }
+    pixels[i] = out;
+  }
+  return SetImagePixels(picture, pixels);
+}
+
 }  // namespace
 
 UiFont CreateFont(std::string_view fontName, float size, int fontStyle, Unit unit) {
@@ -106,7 +168,11 @@ UiImage DrawTextPicture(GpGraphics* target, const std::wstring& wide, UiRectF re
   SetTextRenderingHint(pg.get(), kDrawnTextHint);
   const float w = rect.width, h = rect.height;
 
+  if (style.effect == kTextGlow && !scaled &&
+      DrawGlowingText(pg.get(), picture.get(), wide, font.get(), format.get(), style, w, h))
+    return picture;
   if (style.effect == kTextGlow) {
+    GraphicsClear(pg.get(), 0);  // whatever a failed attempt above left
     UiBrush glow = SolidBrush(style.glowColour);
     for (const auto& [dx, dy] : {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {-1.0f, -1.0f}}) {
       DrawString(pg.get(), wide, font.get(), format.get(), glow.get(), {dx, dy, w, h});

@@ -1,7 +1,12 @@
 // Text: fonts found through GBK names, the three effects, measuring.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "draw_test_support.h"
+#include "runtime/text.h"
 
 namespace voru {
 namespace {
@@ -153,6 +158,73 @@ TEST(DrawText, MeasureText) {
                                   Gdiplus::StringAlignmentNear, Gdiplus::StringAlignmentNear, true);
   EXPECT_GT(wrapped->height, 2 * four->height - 2);
   EXPECT_NEAR(single->height, four->height, 1);
+}
+
+// The glow as GDI+ draws it: the string three times in the glow colour, one pixel left, right
+// and up-left, blurred through a picture shrunk by the glow scale, and the text over it.
+UiImage GlowDrawnByGdiPlus(const std::wstring& text, UiSize size, const TextStyle& style) {
+  using namespace Gdiplus::DllExports;
+  UiImage picture = NewBitmap(size.width, size.height);
+  UiGraphics g = GraphicsFromImage(picture.get());
+  GdipSetTextRenderingHint(g.get(), Gdiplus::TextRenderingHintAntiAliasGridFit);
+  UiFont font = CreateFont(style.fontName, static_cast<float>(style.size), style.fontStyle);
+  Gdiplus::GpStringFormat* format = nullptr;
+  GdipCreateStringFormat(0, 0, &format);
+  GdipSetStringFormatAlign(format, Gdiplus::StringAlignmentCenter);
+  GdipSetStringFormatLineAlign(format, Gdiplus::StringAlignmentCenter);
+  GdipSetStringFormatFlags(format, Gdiplus::StringFormatFlagsNoFontFallback |
+                                       Gdiplus::StringFormatFlagsMeasureTrailingSpaces);
+  auto draw = [&](Argb colour, float dx, float dy) {
+    UiBrush brush = SolidBrush(colour);
+    const Gdiplus::RectF box(dx, dy, static_cast<float>(size.width),
+                             static_cast<float>(size.height));
+    GdipDrawString(g.get(), text.c_str(), static_cast<INT>(text.size()), font.get(), &box, format,
+                   brush.get());
+  };
+  for (const auto& [dx, dy] : {std::pair{-1.0f, 0.0f}, {1.0f, 0.0f}, {-1.0f, -1.0f}})
+    draw(style.glowColour, dx, dy);
+  const UiSize small = GlowPictureSize(static_cast<float>(size.width),
+                                       static_cast<float>(size.height), style.glowScale);
+  UiImage shrunk = NewBitmap(small.width, small.height);
+  {
+    UiGraphics s = GraphicsFromImage(shrunk.get());
+    GdipSetSmoothingMode(s.get(), Gdiplus::SmoothingModeAntiAlias);
+    GdipSetCompositingQuality(s.get(), Gdiplus::CompositingQualityGammaCorrected);
+    GdipSetInterpolationMode(s.get(), Gdiplus::InterpolationModeHighQualityBilinear);
+    GdipSetPixelOffsetMode(s.get(), Gdiplus::PixelOffsetModeNone);
+    DrawImage(s.get(), picture.get(), 0, 0, static_cast<float>(small.width),
+              static_cast<float>(small.height));
+  }
+  GdipGraphicsClear(g.get(), 0);
+  DrawImage(g.get(), shrunk.get(), 0, 0, static_cast<float>(size.width),
+            static_cast<float>(size.height));
+  draw(style.textColour, 0, 0);
+  GdipDeleteStringFormat(format);
+  return picture;
+}
+
+TEST(DrawText, TheGlowFromOneDrawingOfTheGlyphsIsTheGlowOfFourDrawings) {
+  const UiSize size{90, 42};
+  for (const char* text : {"项目 12", "岚舟桌面", "WWW iii"}) {
+    const TextStyle style = DefaultTextStyle();
+    const UiImage ours = RenderText(text, size, style, Gdiplus::StringAlignmentCenter,
+                                    Gdiplus::StringAlignmentCenter, false, 1.0f);
+    const UiImage theirs = GlowDrawnByGdiPlus(Widen(text), size, style);
+    const std::vector<Argb> a = ImagePixels(ours.get()), b = ImagePixels(theirs.get());
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0, inked = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if (AlphaOf(a[i]) > 0) ++inked;
+      // Premultiplied, so that the colour of a pixel nearly clear counts for as little as it
+      // shows.
+      const Argb pa = Premultiply(a[i]), pb = Premultiply(b[i]);
+      for (int shift = 0; shift < 32; shift += 8)
+        worst = std::max(worst, std::abs(static_cast<int>((pa >> shift) & 0xFF) -
+                                         static_cast<int>((pb >> shift) & 0xFF)));
+    }
+    EXPECT_GT(inked, 100) << text;
+    EXPECT_LE(worst, 6) << text;  // rounding: the blends of unpremultiplied pixels differ a little
+  }
 }
 
 }  // namespace
