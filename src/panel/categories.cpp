@@ -36,9 +36,11 @@ namespace {
 constexpr size_t kFirstBatch = 8;
 constexpr size_t kScreenful = 96;
 constexpr size_t kLargestBatch = 1024;
-// A drop lets the message loop run between its files, at most this often: each turn presents
-// the window, which costs about as much as reading a file's icon.
+// A drop lets the message loop run between its files, at most this often, and what it draws
+// reaches the screen at most every kDropPresentMs: a present costs a whole window's pixels,
+// several times what a file's own work costs.
 constexpr ULONGLONG kDropTurnMs = 15;
+constexpr ULONGLONG kDropPresentMs = 50;
 
 // The newest load's number; a load appends only while it is the newest.
 std::atomic<unsigned> loadGeneration{0};
@@ -311,7 +313,8 @@ void AddDroppedFiles(const std::string& paths) {
   {
     StoreHandle list = OpenItemList(category);
     if (!list) return;  // no category, a web page, or no list store
-    ULONGLONG lastTurn = GetTickCount64();
+    ULONGLONG lastTurn = GetTickCount64(), lastPresent = lastTurn;
+    MainHost().HoldPresents(true, static_cast<unsigned>(kDropPresentMs));
     for (const std::string& dropped : SplitDroppedPaths(paths)) {
       ItemRecord item;
       item.name = DisplayNameOfPath(dropped, true);
@@ -333,8 +336,14 @@ void AddDroppedFiles(const std::string& paths) {
         ProcessPendingMessages();
         lastTurn = GetTickCount64();
         if (!IsWindow(panel)) break;  // the panel closed meanwhile: keep what is stored
+        if (lastTurn - lastPresent >= kDropPresentMs) {
+          MainHost().HoldPresents(false);
+          MainHost().HoldPresents(true, static_cast<unsigned>(kDropPresentMs));
+          lastPresent = lastTurn;
+        }
       }
     }
+    MainHost().HoldPresents(false);
     // A failed write is held by the store and written at the latest when the program ends.
     static_cast<void>(list.Close());
   }
