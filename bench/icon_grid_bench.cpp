@@ -1,7 +1,9 @@
 // The icon grid with 10,000 items in a real 800 x 530 list under Wine: each figure next to a
 // baseline measured in the same run, as a ratio.
 //
-//   insert / decode    all 10,000 inserts against decoding the 10,000 PNGs once (well below 1)
+//   insert / decode    all 10,000 inserts against decoding the 10,000 PNGs once (the inserts
+//                      decode nothing; since the program reads its PNGs itself, a decode costs
+//                      less than an insert's own work, so the ratio lies above 1)
 //   last / first       time per item of the last 1,000 inserts against the first 1,000 (about 1)
 //   wheel / compose    one wheel step against composing the list's area once
 //
