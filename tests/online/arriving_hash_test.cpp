@@ -76,10 +76,13 @@ TEST(Sha256, BothEnginesGiveTheSameDigestsForEveryLengthAndPiecing) {
 }
 
 TEST(ArrivingHash, TheDigestCountsOnlyWhenTheBlocksCoveredTheWholeFile) {
-  const std::string data = Bytes(400000);
+  const std::string data = Bytes(6 << 20);
   using Blocks = std::vector<std::pair<size_t, size_t>>;  // offset, size
-  Blocks many;  // far more blocks than may wait, so the feeder waits for room
-  for (size_t at = 0; at < 300000; at += 1000) many.push_back({at, 1000});
+  // Far more bytes than the chunks hold, so the feeder waits for room, in blocks whose edges
+  // fall anywhere inside the chunks.
+  constexpr size_t kMany = (5 << 20) + 777, kBlock = 65536 + 123;
+  Blocks many;
+  for (size_t at = 0; at < kMany; at += kBlock) many.push_back({at, std::min(kBlock, kMany - at)});
   struct Case {
     const char* what;
     Blocks blocks;
@@ -87,8 +90,15 @@ TEST(ArrivingHash, TheDigestCountsOnlyWhenTheBlocksCoveredTheWholeFile) {
     std::string expected;
   };
   const Case cases[] = {
-      {"one block", {{0, 400000}}, 400000, Sha256OfText(data)},
-      {"many blocks", many, 300000, Sha256OfText(data.substr(0, 300000))},
+      {"one block", {{0, 400000}}, 400000, Sha256OfText(data.substr(0, 400000))},
+      {"many blocks", many, kMany, Sha256OfText(data.substr(0, kMany))},
+      {"many blocks, restarted",
+       [&] {
+         Blocks again(many.begin(), many.begin() + 40);
+         again.insert(again.end(), many.begin(), many.end());
+         return again;
+       }(),
+       kMany, Sha256OfText(data.substr(0, kMany))},
       {"restarted from the start",
        {{0, 50000}, {50000, 50000}, {0, 30000}, {30000, 70000}},
        100000,
