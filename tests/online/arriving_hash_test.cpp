@@ -11,6 +11,9 @@
 
 #include "online/sha256.h"
 #include "online/verify.h"
+#include "runtime/files.h"
+#include "runtime/handles.h"
+#include "runtime/text.h"
 
 namespace voru {
 namespace {
@@ -128,6 +131,46 @@ TEST(ArrivingHash, EndsWithBlocksStillWaitingAndAfterItsFinish) {
   EXPECT_EQ(hash.Finish(data.size()), Sha256OfText(data));
   hash.Add(data.size(), "x", 1);  // too late: ignored
   EXPECT_EQ(hash.Finish(data.size() + 1), "");
+}
+
+// Read back from the file as a download writes it: blocks written through a handle that shares
+// only reads, the file renamed once complete (as the download does with its ".part"), and the
+// digest taken after; a gap or a missing file gives nothing.
+TEST(ArrivingHash, ReadBackFromTheFileWhileItIsWritten) {
+  const std::string data = Bytes((5 << 20) + 4321);
+  const std::string folder = AnchorPath("temp\\arriving_hash");
+  ASSERT_TRUE(CreateFolder(folder));
+  const std::string part = folder + "\\file.part", whole = folder + "\\file.exe";
+  struct Case {
+    const char* what;
+    bool gap;
+    std::string expected;
+  } cases[] = {{"whole", false, Sha256OfText(data)}, {"a gap", true, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      ArrivingHash hash(part);
+      UniqueFile file(CreateFileW(Widen(part).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(file);
+      constexpr size_t kBlock = 65536 + 123;
+      for (size_t at = 0; at < data.size(); at += kBlock) {
+        const DWORD size = static_cast<DWORD>(std::min(kBlock, data.size() - at));
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.get(), data.data() + at, size, &written, nullptr));
+        if (!(c.gap && at == kBlock)) hash.Add(at, data.data() + at, size);
+      }
+      file.reset();
+      ASSERT_TRUE(
+          MoveFileExW(Widen(part).c_str(), Widen(whole).c_str(), MOVEFILE_REPLACE_EXISTING));
+      EXPECT_EQ(hash.Finish(data.size()), c.expected);
+    }
+    EXPECT_TRUE(DeleteFileAt(whole));  // the hash keeps no handle open
+  }
+  ArrivingHash missing(folder + "\\none.part");
+  missing.Add(0, data.data(), 1000);
+  EXPECT_EQ(missing.Finish(1000), "");
+  DeleteFolder(folder);
 }
 
 }  // namespace

@@ -207,11 +207,12 @@ void DownloaderWindow::StartTransfer(std::uint64_t offset) {
     });
   };
   const std::string path = target_, sha256 = order_.sha256;
-  // The published hash is checked over the bytes as they arrive, on a thread of its own, so the
-  // file is not read again once it is complete.
+  // The published hash is checked over the bytes as they arrive, on a thread of its own that
+  // reads them back from the ".part" file while it is written (the transfer pays no copy), so
+  // the file is not read again once it is complete.
   std::shared_ptr<ArrivingHash> arriving;
   if (!sha256.empty()) {
-    arriving = std::make_shared<ArrivingHash>();
+    arriving = std::make_shared<ArrivingHash>(PartialPath(path));
     request.received = [arriving](std::uint64_t at, const char* bytes, size_t size) {
       arriving->Add(at, bytes, size);
     };
