@@ -56,6 +56,7 @@ void ArrivingHash::Add(std::uint64_t offset, const void* bytes, size_t size) {
   if (offset == 0 && next_ != 0) {      // the transfer began again
     Hold hold(lock_);
     filled_ = 0;
+    if (!path_.empty()) handed_ = 0;  // reading back: nothing of the new start is written yet
     restart_ = true;
     WakeAllConditionVariable(&changed_);
     next_ = 0;
@@ -108,7 +109,7 @@ void ArrivingHash::RunOnFile() {
   bool failed = false;
   for (;;) {
     // A whole chunk to read, or the rest once asked to finish.
-    while (!stopping_ && !restart_ && handed_ - read_ < kChunkBytes && !(finishing_ && !finished_))
+    while (!stopping_ && !restart_ && handed_ < read_ + kChunkBytes && !(finishing_ && !finished_))
       SleepConditionVariableSRW(&changed_, &lock_, INFINITE, 0);
     if (stopping_) return;
     if (restart_) {

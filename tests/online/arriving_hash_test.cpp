@@ -143,9 +143,11 @@ TEST(ArrivingHash, ReadBackFromTheFileWhileItIsWritten) {
   const std::string part = folder + "\\file.part", whole = folder + "\\file.exe";
   struct Case {
     const char* what;
-    bool gap;
+    bool gap, restart;
     std::string expected;
-  } cases[] = {{"whole", false, Sha256OfText(data)}, {"a gap", true, ""}};
+  } cases[] = {{"whole", false, false, Sha256OfText(data)},
+               {"a gap", true, false, ""},
+               {"restarted from the start", false, true, Sha256OfText(data)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     {
@@ -154,6 +156,17 @@ TEST(ArrivingHash, ReadBackFromTheFileWhileItIsWritten) {
                                   CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
       ASSERT_TRUE(file);
       constexpr size_t kBlock = 65536 + 123;
+      if (c.restart) {  // 2 MiB of other bytes first, then the file is written from its start
+        const std::string other = Bytes(2 << 20).substr(1000);
+        for (size_t at = 0; at < other.size(); at += kBlock) {
+          const DWORD size = static_cast<DWORD>(std::min(kBlock, other.size() - at));
+          DWORD written = 0;
+          ASSERT_TRUE(WriteFile(file.get(), other.data() + at, size, &written, nullptr));
+          hash.Add(at, other.data() + at, size);
+        }
+        ASSERT_TRUE(SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file.get()));
+      }
       for (size_t at = 0; at < data.size(); at += kBlock) {
         const DWORD size = static_cast<DWORD>(std::min(kBlock, data.size() - at));
         DWORD written = 0;
