@@ -1,5 +1,5 @@
 // ArrivingHash: the SHA-256 of a file taken from its bytes while they arrive, so that a
-// download is not read back from disk to be checked.
+// download is not read again once it is complete to be checked.
 //
 // The download's worker hands over each block it wrote, with the block's place in the file;
 // the hash runs on a thread of its own, so that the transfer goes on meanwhile. Given the path
@@ -40,7 +40,8 @@ class ArrivingHash {
   // Drops what still waits and ends the thread.
   ~ArrivingHash();
 
-  // The bytes of the file at `offset` (copied).
+  // The bytes of the file at `offset` (copied; with a path only their place counts, the thread
+  // reads them from the file).
   void Add(std::uint64_t offset, const void* bytes, size_t size);
   // The lower-case hex digest once every block handed over is hashed, when they covered
   // exactly the first `fileSize` bytes of the file; empty otherwise (and after a failure).
