@@ -116,8 +116,9 @@ void ArrivingHash::RunOnFile() {
       restart_ = false;
       read_ = 0;
       hash = std::make_unique<Sha256>();
-      if (file && !SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN))
-        failed = true;
+      // A read of the bytes before the start may have failed (the file cut short meanwhile):
+      // that counts no more.
+      failed = file && !SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN);
       continue;
     }
     if (handed_ > read_) {
