@@ -11,6 +11,9 @@
 
 #include "online/sha256.h"
 #include "online/verify.h"
+#include "runtime/files.h"
+#include "runtime/handles.h"
+#include "runtime/text.h"
 
 namespace voru {
 namespace {
@@ -76,10 +79,13 @@ TEST(Sha256, BothEnginesGiveTheSameDigestsForEveryLengthAndPiecing) {
 }
 
 TEST(ArrivingHash, TheDigestCountsOnlyWhenTheBlocksCoveredTheWholeFile) {
-  const std::string data = Bytes(400000);
+  const std::string data = Bytes(6 << 20);
   using Blocks = std::vector<std::pair<size_t, size_t>>;  // offset, size
-  Blocks many;  // far more blocks than may wait, so the feeder waits for room
-  for (size_t at = 0; at < 300000; at += 1000) many.push_back({at, 1000});
+  // Far more bytes than the chunks hold, so the feeder waits for room, in blocks whose edges
+  // fall anywhere inside the chunks.
+  constexpr size_t kMany = (5 << 20) + 777, kBlock = 65536 + 123;
+  Blocks many;
+  for (size_t at = 0; at < kMany; at += kBlock) many.push_back({at, std::min(kBlock, kMany - at)});
   struct Case {
     const char* what;
     Blocks blocks;
@@ -87,8 +93,15 @@ TEST(ArrivingHash, TheDigestCountsOnlyWhenTheBlocksCoveredTheWholeFile) {
     std::string expected;
   };
   const Case cases[] = {
-      {"one block", {{0, 400000}}, 400000, Sha256OfText(data)},
-      {"many blocks", many, 300000, Sha256OfText(data.substr(0, 300000))},
+      {"one block", {{0, 400000}}, 400000, Sha256OfText(data.substr(0, 400000))},
+      {"many blocks", many, kMany, Sha256OfText(data.substr(0, kMany))},
+      {"many blocks, restarted",
+       [&] {
+         Blocks again(many.begin(), many.begin() + 40);
+         again.insert(again.end(), many.begin(), many.end());
+         return again;
+       }(),
+       kMany, Sha256OfText(data.substr(0, kMany))},
       {"restarted from the start",
        {{0, 50000}, {50000, 50000}, {0, 30000}, {30000, 70000}},
        100000,
@@ -118,6 +131,59 @@ TEST(ArrivingHash, EndsWithBlocksStillWaitingAndAfterItsFinish) {
   EXPECT_EQ(hash.Finish(data.size()), Sha256OfText(data));
   hash.Add(data.size(), "x", 1);  // too late: ignored
   EXPECT_EQ(hash.Finish(data.size() + 1), "");
+}
+
+// Read back from the file as a download writes it: blocks written through a handle that shares
+// only reads, the file renamed once complete (as the download does with its ".part"), and the
+// digest taken after; a gap or a missing file gives nothing.
+TEST(ArrivingHash, ReadBackFromTheFileWhileItIsWritten) {
+  const std::string data = Bytes((5 << 20) + 4321);
+  const std::string folder = AnchorPath("temp\\arriving_hash");
+  ASSERT_TRUE(CreateFolder(folder));
+  const std::string part = folder + "\\file.part", whole = folder + "\\file.exe";
+  struct Case {
+    const char* what;
+    bool gap, restart;
+    std::string expected;
+  } cases[] = {{"whole", false, false, Sha256OfText(data)},
+               {"a gap", true, false, ""},
+               {"restarted from the start", false, true, Sha256OfText(data)}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      ArrivingHash hash(part);
+      UniqueFile file(CreateFileW(Widen(part).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(file);
+      constexpr size_t kBlock = 65536 + 123;
+      if (c.restart) {  // 2 MiB of other bytes first, then the file is written from its start
+        const std::string other = Bytes(2 << 20).substr(1000);
+        for (size_t at = 0; at < other.size(); at += kBlock) {
+          const DWORD size = static_cast<DWORD>(std::min(kBlock, other.size() - at));
+          DWORD written = 0;
+          ASSERT_TRUE(WriteFile(file.get(), other.data() + at, size, &written, nullptr));
+          hash.Add(at, other.data() + at, size);
+        }
+        ASSERT_TRUE(SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file.get()));
+      }
+      for (size_t at = 0; at < data.size(); at += kBlock) {
+        const DWORD size = static_cast<DWORD>(std::min(kBlock, data.size() - at));
+        DWORD written = 0;
+        ASSERT_TRUE(WriteFile(file.get(), data.data() + at, size, &written, nullptr));
+        if (!(c.gap && at == kBlock)) hash.Add(at, data.data() + at, size);
+      }
+      file.reset();
+      ASSERT_TRUE(
+          MoveFileExW(Widen(part).c_str(), Widen(whole).c_str(), MOVEFILE_REPLACE_EXISTING));
+      EXPECT_EQ(hash.Finish(data.size()), c.expected);
+    }
+    EXPECT_TRUE(DeleteFileAt(whole));  // the hash keeps no handle open
+  }
+  ArrivingHash missing(folder + "\\none.part");
+  missing.Add(0, data.data(), 1000);
+  EXPECT_EQ(missing.Finish(1000), "");
+  DeleteFolder(folder);
 }
 
 }  // namespace

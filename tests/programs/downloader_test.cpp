@@ -135,16 +135,18 @@ class Downloader : public testing::Test {
 };
 
 // A downloader window for an address of the test server, with the runner injected: what would
-// have run, and the exit code once the window is gone.
+// have run, what the window showed then, and the exit code once the window is gone.
 struct DrivenWindow {
   explicit DrivenWindow(const DownloadOrder& order)
       : window(order, [this](const std::string& path) {
           ran.push_back(path);
+          shownAtRun = {window.Progress().Value(), window.SizeLabel().Caption()};
           return true;
         }) {
     window.onEnded = [this](int code) { ended = code; };
   }
   std::vector<std::string> ran;
+  std::pair<int, std::string> shownAtRun;  // the bar's value and the size
   int ended = -1;
   DownloaderWindow window;
 };
@@ -193,6 +195,8 @@ TEST_F(Downloader, TheWindowEndsEachDownloadAsItShould) {
     } else {
       EXPECT_EQ(ran, std::vector<std::string>{"temp\\downloads\\" + c.ran});
       EXPECT_TRUE(InDownloads(c.ran));
+      // However few updates the transfer posted, the end shows all of it.
+      EXPECT_EQ(driven.shownAtRun, std::make_pair(100, std::string("已下载 0.2 MB / 0.2 MB")));
     }
     EXPECT_TRUE(PumpUntil([&] { return ended >= 0; }, "the window to close"));
     EXPECT_EQ(ended, c.code);
@@ -217,13 +221,41 @@ TEST_F(Downloader, RetryResumesADroppedDownloadWithARange) {
   ASSERT_EQ(window.CurrentStage(), DownloaderWindow::Stage::kFailed);
   EXPECT_TRUE(ran.empty());
   EXPECT_FALSE(window.CancelButton().Visible());
+  // The share that arrived before the drop, whatever the updates before showed.
+  EXPECT_EQ(window.Progress().Value(), 33);
+  EXPECT_EQ(window.SizeLabel().Caption(), "已下载 0.1 MB / 0.3 MB");
   Click(window, window.RetryButton());
   ASSERT_TRUE(PumpUntil([&] { return ended >= 0; }, "the resumed download to run"));
   EXPECT_EQ(ended, 0);
   EXPECT_EQ(ran, std::vector<std::string>{"temp\\downloads\\app.exe"});
+  EXPECT_EQ(driven.shownAtRun, std::make_pair(100, std::string("已下载 0.3 MB / 0.3 MB")));
   const auto requests = server_.RequestsFor("/r/app.exe");
   ASSERT_EQ(requests.size(), 2u);
   EXPECT_EQ(requests[1].Header("Range"), "bytes=100000-");
+}
+
+// The program starts the transfer before it makes the window: what the transfer reports in the
+// meantime, its end included, waits for the window and then takes effect.
+TEST_F(Downloader, ATransferStartedBeforeTheWindowEndsOnceTheWindowIsOpen) {
+  const std::string program = Program(150000);
+  server_.Serve("/b/early.exe", Route{.body = program});
+  const std::optional<DownloadOrder> order =
+      ParseDownloadOrder({server_.Url("/b/early.exe#sha256=" + Sha256OfText(program)), "早"});
+  ASSERT_TRUE(order);
+  DrivenWindow driven(*order);
+  driven.window.StartFetching();
+  // The file arrives and is checked, and its reports reach the UI thread, with no window yet.
+  ASSERT_TRUE(PumpUntil([] { return InDownloads("early.exe"); }, "the file to arrive"));
+  Sleep(200);
+  ASSERT_TRUE(PumpUntil([] { return QueuedUiWork() == 0; }, "the reports to be handled"));
+  EXPECT_TRUE(driven.ran.empty());
+  EXPECT_EQ(driven.ended, -1);
+  ASSERT_TRUE(driven.window.Open());
+  EXPECT_TRUE(PumpUntil([&] { return driven.ended >= 0; }, "the window to close"));
+  EXPECT_EQ(driven.ended, 0);
+  EXPECT_EQ(driven.ran, std::vector<std::string>{"temp\\downloads\\early.exe"});
+  EXPECT_EQ(driven.shownAtRun, std::make_pair(100, std::string("已下载 0.1 MB / 0.1 MB")));
+  EXPECT_EQ(server_.CountFor("/b/early.exe"), 1u);
 }
 
 // Cancelled half-way through a large download, after the bar, the size against the total and
@@ -231,7 +263,8 @@ TEST_F(Downloader, RetryResumesADroppedDownloadWithARange) {
 // people to look at. Last of the in-process tests: WinINet under Wine keeps the cancelled
 // connection open, which can hold back the next request of this process.
 TEST_F(Downloader, CancelMidWayEndsWithCode2AfterShowingTheShareDone) {
-  constexpr std::uint64_t kTotal = std::uint64_t{32} << 20;
+  // Large enough that the update after the tenth, at most 50 ms later, still finds it under way.
+  constexpr std::uint64_t kTotal = std::uint64_t{256} << 20;
   server_.Serve("/m/big.exe", Route{.body = Program(1000),
                                     .headers = {"Content-Length: " + std::to_string(kTotal)},
                                     .sendLength = false,
@@ -250,7 +283,7 @@ TEST_F(Downloader, CancelMidWayEndsWithCode2AfterShowingTheShareDone) {
   ASSERT_TRUE(PumpUntil([&] { return window.Progress().Value() >= 10; }, "a tenth done"))
       << window.SizeLabel().Caption();
   EXPECT_LT(window.Progress().Value(), 100);
-  EXPECT_NE(window.SizeLabel().Caption().find(" MB / 32.0 MB"), std::string::npos)
+  EXPECT_NE(window.SizeLabel().Caption().find(" MB / 256.0 MB"), std::string::npos)
       << window.SizeLabel().Caption();
   EXPECT_TRUE(window.CancelButton().Visible());
   EXPECT_FALSE(window.RetryButton().Visible());

@@ -23,7 +23,9 @@ constexpr char kFolder[] = "temp\\downloads";
 constexpr std::uint32_t kCloseButtonOnly = 16;
 constexpr Argb kTextColour = 0xFF1F3B5C;
 constexpr Argb kWarningColour = 0xFFC03020;
-constexpr std::uint64_t kProgressStep = 1 << 20;  // posted at least every MiB or percent
+// Each update redraws and presents the window, whose calls compete with the transfer's own:
+// a few a second show the progress as well as a hundred do.
+constexpr std::uint64_t kProgressEveryMs = 50;
 
 std::uint64_t SizeOfFile(const std::string& path) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
@@ -86,10 +88,24 @@ DownloaderWindow::DownloaderWindow(DownloadOrder order, Runner runner)
   target_ = std::string(kFolder) + "\\" + LocalFileName(order_.url, order_.name);
 }
 
+void DownloaderWindow::StartFetching() {
+  if (stage_ == Stage::kIdle) StartTransfer(0);
+}
+
 bool DownloaderWindow::Open() {
-  // The transfer begins at once: making the window takes as long as a good share of it.
-  StartTransfer(0);
-  return form_.Load() && form_.IsLoaded();
+  // The transfer begins at once, when it has not yet: making the window takes as long as a good
+  // share of it.
+  StartFetching();
+  const bool made = form_.Load() && form_.IsLoaded();
+  opened_ = true;
+  if (!made) return false;
+  // What the transfer reported before the window was there, in its order (its end may close
+  // the window again at once).
+  std::vector<std::function<void(DownloaderWindow&)>> early = std::move(early_);
+  early_.clear();
+  for (auto& work : early)
+    if (form_.IsLoaded()) work(*this);
+  return true;
 }
 
 void DownloaderWindow::OnCreated() {
@@ -146,7 +162,11 @@ void DownloaderWindow::OnWillBeDestroyed() {
 
 void DownloaderWindow::Post(int attempt, std::function<void(DownloaderWindow&)> work) {
   PostToUi([this, attempt, work = std::move(work)] {
-    if (attempt == attempt_ && form_.IsLoaded()) work(*this);
+    if (attempt != attempt_) return;
+    if (form_.IsLoaded())
+      work(*this);
+    else if (!opened_)
+      early_.push_back(std::move(work));  // Open runs it once the window is made
   });
 }
 
@@ -161,26 +181,25 @@ void DownloaderWindow::StartTransfer(std::uint64_t offset) {
   CreateFolder(AnchorPath(kFolder));
   const int attempt = ++attempt_;
   stage_ = Stage::kDownloading;
-  // The worker's own record of what it last posted.
-  auto posted = std::make_shared<std::pair<int, std::uint64_t>>(-1, 0);
   DownloadRequest request;
   request.url = order_.url;
   request.path = target_;
   request.resumeOffset = offset;
-  // The newest figures, shown at the UI thread's own pace: at most one update waits in the
-  // queue, and it shows whatever is newest when its turn comes, so a fast transfer never leaves
-  // a backlog of stale updates in front of its end.
+  // The newest figures, shown at most every kProgressEveryMs and at the UI thread's own pace:
+  // at most one update waits in the queue, and it shows whatever is newest when its turn comes,
+  // so a fast transfer never leaves a backlog of stale updates in front of its end. The end
+  // shows the last figures, whatever the updates before it missed.
   struct Latest {
     std::atomic<std::uint64_t> received{0}, total{0};
     std::atomic<bool> queued{false};
+    std::uint64_t nextAt = 0;  // the worker's: the elapsed milliseconds of the next update
   };
   auto latest = std::make_shared<Latest>();
-  request.progress = [this, attempt, posted, latest](const DownloadProgress& p) {
-    const int percent = WholePercent(p.received, p.total).value_or(0);
-    if (percent == posted->first && p.received < posted->second + kProgressStep) return;
-    *posted = {percent, p.received};
-    latest->total = p.total;
-    latest->received = p.received;
+  request.progress = [this, attempt, latest](const DownloadProgress& p) {
+    latest->total.store(p.total, std::memory_order_relaxed);
+    latest->received.store(p.received, std::memory_order_relaxed);
+    if (p.elapsedMs < latest->nextAt) return;
+    latest->nextAt = p.elapsedMs + kProgressEveryMs;
     if (latest->queued.exchange(true)) return;  // the update waiting will show these
     Post(attempt, [latest](DownloaderWindow& w) {
       latest->queued = false;
@@ -188,16 +207,17 @@ void DownloaderWindow::StartTransfer(std::uint64_t offset) {
     });
   };
   const std::string path = target_, sha256 = order_.sha256;
-  // The published hash is checked over the bytes as they arrive, on a thread of its own, so the
-  // file is not read again once it is complete.
+  // The published hash is checked over the bytes as they arrive, on a thread of its own that
+  // reads them back from the ".part" file while it is written (the transfer pays no copy), so
+  // the file is not read again once it is complete.
   std::shared_ptr<ArrivingHash> arriving;
   if (!sha256.empty()) {
-    arriving = std::make_shared<ArrivingHash>();
+    arriving = std::make_shared<ArrivingHash>(PartialPath(path));
     request.received = [arriving](std::uint64_t at, const char* bytes, size_t size) {
       arriving->Add(at, bytes, size);
     };
   }
-  request.completion = [this, attempt, path, sha256, arriving](int result) {
+  request.completion = [this, attempt, path, sha256, arriving, latest](int result) {
     MarkStage("download ended");
     std::string verified;
     if (result == kDownloadDone) {
@@ -205,8 +225,12 @@ void DownloaderWindow::StartTransfer(std::uint64_t offset) {
       verified = CheckFile(path, sha256, arrived);
     }
     MarkStage("checked");
-    Post(attempt, [result, verified](DownloaderWindow& w) { w.Finish(result, verified); });
+    Post(attempt, [result, verified, latest](DownloaderWindow& w) {
+      w.ShowProgress(latest->received, latest->total);
+      w.Finish(result, verified);
+    });
   };
+  MarkStage("transfer started");
   download_ = StartDownload(std::move(request));
 }
 

@@ -13,7 +13,9 @@
 // failure), 2 cancelled.
 //
 // Results of the worker reach the window through PostToUi, tagged with the attempt they belong
-// to; a result of an older attempt or of a closed window is dropped. The window carries the
+// to; a result of an older attempt or of a closed window is dropped, one that comes before Open
+// made the window (the program starts the transfer first) waits for it. Progress reaches the
+// window at most every 50 ms, and the end shows the last figures. The window carries the
 // address's key (a window property) so that a second copy of the program for the same address
 // can find it. UI thread only, except where noted.
 #pragma once
@@ -23,6 +25,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "download_names.h"
 #include "online/download.h"
@@ -62,7 +65,12 @@ class DownloaderWindow {
   DownloaderWindow(const DownloaderWindow&) = delete;
   DownloaderWindow& operator=(const DownloaderWindow&) = delete;
 
-  // Opens the window and starts the download; false when the window cannot be made.
+  // Starts the download before the window is made, once the UI queue exists, so that COM and
+  // the toolkit start while it connects; what it reports meanwhile waits for Open. Open starts
+  // the download when it has not begun.
+  void StartFetching();
+  // Opens the window and starts the download; false when the window cannot be made. A download
+  // that ended before may close the window again before Open returns.
   bool Open();
   void Close() { form_.Destroy(); }
   // Called with the exit code once the window is gone.
@@ -119,6 +127,8 @@ class DownloaderWindow {
   Stage stage_ = Stage::kIdle;
   int code_ = kExitCancelled;
   int attempt_ = 0;
+  bool opened_ = false;  // Open made the window (and it may be gone again)
+  std::vector<std::function<void(DownloaderWindow&)>> early_;  // reported before Open
 };
 
 }  // namespace voru::downloader

@@ -59,11 +59,16 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     }
     return 0;
   }
-  const voru::ComScope com;  // the shell's open verb may need it
-  if (!voru::InitUiQueue() || !voru::UiControlsStartup()) return DownloaderWindow::kExitFailed;
+  // The transfer starts as soon as the UI queue it reports to exists: COM, the toolkit and the
+  // window start while it connects. (Started before the queue, it only competes with the
+  // queue's start, the first window of the process, and connects no sooner.)
+  if (!voru::InitUiQueue()) return DownloaderWindow::kExitFailed;
   int code = DownloaderWindow::kExitFailed;
   DownloaderWindow window(*order);
   window.onEnded = [&code](int ended) { code = ended; };
+  window.StartFetching();
+  const voru::ComScope com;  // the shell's open verb may need it
+  if (!voru::UiControlsStartup()) return DownloaderWindow::kExitFailed;
   if (!window.Open()) return DownloaderWindow::kExitFailed;
   voru::MarkStage("window open");
   voru::RunMessageLoop();
