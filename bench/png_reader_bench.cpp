@@ -36,13 +36,13 @@ double Median(std::vector<double> v) {
 int main() {
   std::vector<voru::test::Bytes> icons, streams;
   for (int i = 0; i < kIcons; ++i) {
-    voru::test::PngSpec spec;
-    spec.width = spec.height = kSide;
-    spec.pixels = voru::test::VariedPixels(kSide, kSide, static_cast<std::uint32_t>(i));
-    spec.filters = {0, 1, 2, 3, 4};
-    icons.push_back(voru::test::MakePng(spec));
+    voru::test::PngRecipe recipe;
+    recipe.width = recipe.height = kSide;
+    recipe.pixels = voru::test::VariedPixels(kSide, kSide, static_cast<std::uint32_t>(i));
+    recipe.filters = {0, 1, 2, 3, 4};
+    icons.push_back(voru::test::MakePng(recipe));
     streams.push_back(
-        voru::test::Deflate(voru::test::FilteredRows(kSide, kSide, spec.pixels, spec.filters)));
+        voru::test::Deflate(voru::test::FilteredRows(kSide, kSide, recipe.pixels, recipe.filters)));
   }
   std::vector<std::uint8_t> raw(kSide * (1 + 4 * kSide));
   std::vector<double> decode, inflate;

@@ -121,18 +121,18 @@ TEST(DrawPngReader, IconsFromTheEncoderDecodeAsGdiplusDecodesThem) {
 // PNGs of the test writer: several IDAT chunks, texts, and a pHYs without a unit, whose
 // resolution must be what GDI+ gives a picture without one.
 TEST(DrawPngReader, WrittenPngsDecodeAsGdiplusDecodesThem) {
-  test::PngSpec spec;
-  spec.width = 21;
-  spec.height = 13;
-  spec.pixels = test::VariedPixels(21, 13, 9);
-  spec.filters = {0, 1, 2, 3, 4};
-  spec.pieces = 4;
-  ExpectReaderMatchesGdiplus(test::MakePng(spec), "four IDAT chunks");
-  spec.before = {test::PngChunk("pHYs", std::vector<std::uint8_t>{0, 0, 0, 1, 0, 0, 0, 1, 0})};
-  ExpectReaderMatchesGdiplus(test::MakePng(spec), "pHYs without a unit");
-  spec.before = {
+  test::PngRecipe recipe;
+  recipe.width = 21;
+  recipe.height = 13;
+  recipe.pixels = test::VariedPixels(21, 13, 9);
+  recipe.filters = {0, 1, 2, 3, 4};
+  recipe.pieces = 4;
+  ExpectReaderMatchesGdiplus(test::MakePng(recipe), "four IDAT chunks");
+  recipe.before = {test::PngChunk("pHYs", std::vector<std::uint8_t>{0, 0, 0, 1, 0, 0, 0, 1, 0})};
+  ExpectReaderMatchesGdiplus(test::MakePng(recipe), "pHYs without a unit");
+  recipe.before = {
       test::PngChunk("pHYs", std::vector<std::uint8_t>{0, 0, 0x17, 0x12, 0, 0, 0x0B, 0x13, 1})};
-  ExpectReaderMatchesGdiplus(test::MakePng(spec), "pHYs of 150 x 72 dpi");
+  ExpectReaderMatchesGdiplus(test::MakePng(recipe), "pHYs of 150 x 72 dpi");
 }
 
 // What the reader refuses is GDI+'s, with the result GDI+ gives: a JPEG, a GIF with its frames
@@ -172,7 +172,7 @@ TEST(DrawPngReader, OtherPicturesStillLoadThroughGdiplus) {
   }
 
   // A PNG whose pixel data was damaged after its CRC was written: as GDI+ decides.
-  test::PngSpec small;
+  test::PngRecipe small;
   small.width = small.height = 8;
   small.pixels = test::VariedPixels(8, 8, 3);
   std::vector<std::uint8_t> damaged = test::MakePng(small);

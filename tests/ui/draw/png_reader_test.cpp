@@ -18,7 +18,7 @@ namespace {
 using test::Bytes;
 using test::MakePng;
 using test::PngChunk;
-using test::PngSpec;
+using test::PngRecipe;
 using namespace std::string_view_literals;
 
 Bytes Concat(std::initializer_list<Bytes> parts) {
@@ -57,13 +57,14 @@ Bytes Text(std::string_view type, std::string_view text) {
   return PngChunk(type, Bytes(text.begin(), text.end()));
 }
 
-PngSpec Varied(int width, int height, std::vector<int> filters = {0, 1, 2, 3, 4}) {
-  PngSpec spec;
-  spec.width = width;
-  spec.height = height;
-  spec.pixels = test::VariedPixels(width, height, static_cast<std::uint32_t>(width * 31 + height));
-  spec.filters = std::move(filters);
-  return spec;
+PngRecipe Varied(int width, int height, std::vector<int> filters = {0, 1, 2, 3, 4}) {
+  PngRecipe recipe;
+  recipe.width = width;
+  recipe.height = height;
+  recipe.pixels =
+      test::VariedPixels(width, height, static_cast<std::uint32_t>(width * 31 + height));
+  recipe.filters = std::move(filters);
+  return recipe;
 }
 
 // Each filter type alone on every row, and all five in turn, give back the pixels.
@@ -71,12 +72,12 @@ TEST(PngReader, EveryFilterTypeGivesBackThePixels) {
   const std::vector<std::vector<int>> patterns = {
       {0}, {1}, {2}, {3}, {4}, {0, 1, 2, 3, 4}, {4, 3, 2, 1, 0}};
   for (const auto& filters : patterns) {
-    const PngSpec spec = Varied(9, 7, filters);
-    const auto png = DecodeRgbaPng(MakePng(spec));
+    const PngRecipe recipe = Varied(9, 7, filters);
+    const auto png = DecodeRgbaPng(MakePng(recipe));
     ASSERT_TRUE(png) << "filters starting " << filters[0];
     EXPECT_EQ(png->width, 9);
     EXPECT_EQ(png->height, 7);
-    EXPECT_EQ(png->pixels, spec.pixels) << "filters starting " << filters[0];
+    EXPECT_EQ(png->pixels, recipe.pixels) << "filters starting " << filters[0];
     EXPECT_FALSE(png->resolution);
   }
 }
@@ -98,37 +99,37 @@ TEST(PngReader, PaethPicksLeftUpperAndCornerAsTheStandardSays) {
 TEST(PngReader, TakesTheSizesAndChunksOurWritersMake) {
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngRecipe recipe;
     std::optional<std::uint32_t> ppm;  // the pHYs resolution expected
   };
   std::vector<Case> cases;
   cases.push_back({"1 x 1", Varied(1, 1), {}});
   cases.push_back({"wide", Varied(kPngMaxSide, 2), {}});
   cases.push_back({"tall", Varied(1, kPngMaxSide), {}});
-  PngSpec pieces = Varied(48, 48);
+  PngRecipe pieces = Varied(48, 48);
   pieces.pieces = 7;
   cases.push_back({"seven IDAT chunks", pieces, {}});
-  PngSpec gdiplus = Varied(48, 48);
+  PngRecipe gdiplus = Varied(48, 48);
   gdiplus.before = {Phys(3780, 3780, 1)};
   cases.push_back({"pHYs in metres", gdiplus, 3780});
-  PngSpec windows = Varied(16, 16);
+  PngRecipe windows = Varied(16, 16);
   windows.before = {PngChunk("sRGB", Bytes{0}), Gamma(45455), Phys(2835, 2835, 1)};
   cases.push_back({"sRGB, gAMA, pHYs", windows, 2835});
-  PngSpec unitless = Varied(4, 4);
+  PngRecipe unitless = Varied(4, 4);
   unitless.before = {Phys(1, 2, 0), Gamma(45454)};
   cases.push_back({"pHYs without a unit", unitless, {}});
-  PngSpec texts = Varied(5, 3);
+  PngRecipe texts = Varied(5, 3);
   texts.before = {Text("tEXt", "Software\0voru"sv), Gamma(45456), PngChunk("bKGD", Bytes(6, 0)),
                   PngChunk("tIME", Bytes{7, 0xE3, 1, 2, 3, 4, 5})};
   texts.after = {Text("zTXt", "Comment\0\0x"sv), Text("iTXt", "Title\0\0\0\0\0x"sv),
                  PngChunk("tIME", Bytes{7, 0xE3, 1, 2, 3, 4, 5})};
   cases.push_back({"texts and time around the pixels", texts, {}});
   for (const Case& c : cases) {
-    const auto png = DecodeRgbaPng(MakePng(c.spec));
+    const auto png = DecodeRgbaPng(MakePng(c.recipe));
     ASSERT_TRUE(png) << c.name;
-    EXPECT_EQ(png->width, c.spec.width) << c.name;
-    EXPECT_EQ(png->height, c.spec.height) << c.name;
-    EXPECT_EQ(png->pixels, c.spec.pixels) << c.name;
+    EXPECT_EQ(png->width, c.recipe.width) << c.name;
+    EXPECT_EQ(png->height, c.recipe.height) << c.name;
+    EXPECT_EQ(png->pixels, c.recipe.pixels) << c.name;
     ASSERT_EQ(png->resolution.has_value(), c.ppm.has_value()) << c.name;
     if (c.ppm) {
       EXPECT_EQ(png->resolution->x, *c.ppm) << c.name;
@@ -138,13 +139,13 @@ TEST(PngReader, TakesTheSizesAndChunksOurWritersMake) {
 }
 
 TEST(PngReader, TakesTheLargestPictureItAllows) {
-  PngSpec spec;
-  spec.width = kPngMaxSide;
-  spec.height = static_cast<int>(kPngMaxPixels / kPngMaxSide);
-  spec.pixels.assign(kPngMaxPixels, 0x80402010u);
-  const auto png = DecodeRgbaPng(MakePng(spec));
+  PngRecipe recipe;
+  recipe.width = kPngMaxSide;
+  recipe.height = static_cast<int>(kPngMaxPixels / kPngMaxSide);
+  recipe.pixels.assign(kPngMaxPixels, 0x80402010u);
+  const auto png = DecodeRgbaPng(MakePng(recipe));
   ASSERT_TRUE(png);
-  EXPECT_EQ(png->pixels, spec.pixels);
+  EXPECT_EQ(png->pixels, recipe.pixels);
 }
 
 // The rows of a 3 x 2 picture, filtered, for streams of the wrong length.
@@ -264,10 +265,10 @@ TEST(PngReader, RefusesWhatItDoesNotDecodeExactly) {
 // Every prefix of a valid file is refused: cut inside the signature, a length, a type, the data
 // of each chunk and each CRC.
 TEST(PngReader, RefusesTheFileCutAnywhere) {
-  PngSpec spec = Varied(6, 5);
-  spec.pieces = 3;
-  spec.before = {Phys(3780, 3780, 1)};
-  const Bytes good = MakePng(spec);
+  PngRecipe recipe = Varied(6, 5);
+  recipe.pieces = 3;
+  recipe.before = {Phys(3780, 3780, 1)};
+  const Bytes good = MakePng(recipe);
   ASSERT_TRUE(DecodeRgbaPng(good));
   for (std::size_t length = 0; length < good.size(); ++length)
     EXPECT_FALSE(DecodeRgbaPng(std::span(good).first(length))) << "cut at " << length;

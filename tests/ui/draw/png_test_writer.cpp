@@ -78,22 +78,23 @@ Bytes Deflate(std::span<const std::uint8_t> raw, int level) {
   return out;
 }
 
-Bytes MakePng(const PngSpec& spec) {
+Bytes MakePng(const PngRecipe& recipe) {
   Bytes out(std::begin(kPngSignature), std::end(kPngSignature));
   const auto append = [&out](const Bytes& chunk) {
     out.insert(out.end(), chunk.begin(), chunk.end());
   };
-  append(PngChunk("IHDR", PngHeaderData(spec.width, spec.height)));
-  for (const Bytes& chunk : spec.before) append(chunk);
-  const Bytes data = Deflate(FilteredRows(spec.width, spec.height, spec.pixels, spec.filters));
-  const std::size_t pieces = std::max(spec.pieces, 1);
+  append(PngChunk("IHDR", PngHeaderData(recipe.width, recipe.height)));
+  for (const Bytes& chunk : recipe.before) append(chunk);
+  const Bytes data =
+      Deflate(FilteredRows(recipe.width, recipe.height, recipe.pixels, recipe.filters));
+  const std::size_t pieces = std::max(recipe.pieces, 1);
   const std::size_t step = (data.size() + pieces - 1) / pieces;
   for (std::size_t k = 0; k < pieces; ++k) {
     const std::size_t from = std::min(data.size(), k * step);
     const std::size_t to = std::min(data.size(), from + step);
     append(PngChunk("IDAT", std::span(data).subspan(from, to - from)));
   }
-  for (const Bytes& chunk : spec.after) append(chunk);
+  for (const Bytes& chunk : recipe.after) append(chunk);
   append(PngChunk("IEND", {}));
   return out;
 }

@@ -28,7 +28,7 @@ Bytes Deflate(std::span<const std::uint8_t> raw, int level = 6);
 
 // A whole PNG: the signature, IHDR, the chunks `before`, the deflated rows split into `pieces`
 // IDAT chunks of about equal size, the chunks `after`, IEND.
-struct PngSpec {
+struct PngRecipe {
   int width = 1;
   int height = 1;
   std::vector<std::uint32_t> pixels;  // width x height ARGB
@@ -37,7 +37,7 @@ struct PngSpec {
   std::vector<Bytes> before;  // whole chunks (PngChunk)
   std::vector<Bytes> after;
 };
-Bytes MakePng(const PngSpec& spec);
+Bytes MakePng(const PngRecipe& recipe);
 
 // Pixels of varied colour and alpha (fully transparent and opaque ones among them), the same
 // for the same seed.
