@@ -151,7 +151,6 @@ void AppendBatch(unsigned generation, int category, std::vector<UiIconGrid::Item
   const bool isFirst = std::exchange(first, false);
   if (isFirst) MarkStage("first batch arrives");
   ItemGrid().AppendItems(std::move(batch), std::move(prepared));
-  if (isFirst)
   ShowPanelAsDrawn();
   if (isFirst) MarkStage("first batch shown");
 }

@@ -43,7 +43,6 @@ constexpr std::uint32_t kCaptionFlags = kCaptionIcon | kCaptionTitle | kCaptionC
                                         kCaptionMaximise | kCaptionMinimise | kCaptionMenu |
                                         kCaptionSkin;
 
-// The panel's objects, made once and reused whenever the form's window exists.
 // The main window's skin pictures: the background (the stored one, else the default one, else
 // none) and the frame.
 struct SkinPictures {
@@ -59,6 +58,7 @@ SkinPictures LoadSkinPictures(const std::string& background) {
   return pictures;
 }
 
+// The panel's objects, made once and reused whenever the form's window exists.
 struct Panel {
   UiWindow host;
   std::future<SkinPictures> pictures;  // decoding on a worker while the window is made

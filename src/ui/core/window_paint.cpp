@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <vector>
 
 #include "ui/core/window.h"
 #include "ui/draw/gdi.h"
@@ -105,7 +103,6 @@ void UiWindow::RenderBackground(UiCanvas& out, Gdiplus::GpImage* image, Argb col
     return;
   }
   out.Clear(MakeArgb(themeColour_));
-  GdiFlush();
   CanvasGraphics graphics(out);
   if (!DrawImagePixels(out, image, 0, 0, {0, 0, target.width, target.height}))
     DrawImage(graphics.get(), image, 0, 0, static_cast<float>(picture.width),

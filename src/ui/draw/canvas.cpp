@@ -100,27 +100,27 @@ void UiCanvas::Free() {
 }
 
 void UiCanvas::Clear(Argb argb) {
-  if (!bits_) return;
   // Every pixel at once in memory: GDI+'s clear goes pixel by pixel through its converter.
-  const Argb premultiplied = Premultiply(argb);
-  GdiFlush();  // GDI drawing still queued lands first, and is then covered
-  auto* pixels = static_cast<Argb*>(bits_);
-  std::fill(pixels, pixels + static_cast<size_t>(pixels_.width) * pixels_.height, premultiplied);
+  FillPixels({0, 0, pixels_.width, pixels_.height}, argb);
 }
 
 bool UiCanvas::Fill(const UiRect& rect, Argb argb) {
   if (!bits_ || scale_ != 1.0f) return false;
+  FillPixels(rect, argb);
+  return true;
+}
+
+void UiCanvas::FillPixels(const UiRect& rect, Argb argb) {
   const UiRect r = Intersect(rect, {0, 0, pixels_.width, pixels_.height});
-  if (IsEmpty(r)) return true;
+  if (!bits_ || IsEmpty(r)) return;
   const Argb premultiplied = Premultiply(argb);
-  GdiFlush();
+  GdiFlush();  // GDI drawing still queued lands first, and is then covered
   auto* pixels = static_cast<Argb*>(bits_);
   // Rows are stored bottom-up.
   for (int y = r.y; y < r.y + r.height; ++y) {
     Argb* row = pixels + static_cast<size_t>(pixels_.height - 1 - y) * pixels_.width + r.x;
     std::fill(row, row + r.width, premultiplied);
   }
-  return true;
 }
 
 bool BlendCanvasOver(UiCanvas& to, int x, int y, const UiCanvas& from, int fromX, int fromY,

@@ -67,6 +67,8 @@ class UiCanvas {
 
  private:
   bool CreateDib(UiSize size, UiSize pixels, float scale);
+  // Sets the DIB's pixels in `rect` (DIB pixels, cut to the DIB) to one colour.
+  void FillPixels(const UiRect& rect, Argb argb);
 
   HDC dc_ = nullptr;
   UiSize size_;

@@ -46,18 +46,7 @@ UiImage BitmapFromPng(const DecodedPng& png) {
       Ok)
     return {};
   UiImage image(bitmap);
-  BitmapData data{};
-  data.Width = static_cast<UINT>(png.width);
-  data.Height = static_cast<UINT>(png.height);
-  data.Stride = png.width * 4;
-  data.PixelFormat = PixelFormat32bppARGB;
-  data.Scan0 = const_cast<std::uint32_t*>(png.pixels.data());
-  const GpRect all(0, 0, png.width, png.height);
-  // GDI+ copies the pixels from our buffer into its own when the bits are unlocked.
-  if (GdipBitmapLockBits(bitmap, &all, ImageLockModeWrite | ImageLockModeUserInputBuf,
-                         PixelFormat32bppARGB, &data) != Ok ||
-      GdipBitmapUnlockBits(bitmap, &data) != Ok)
-    return {};
+  if (!SetImagePixels(bitmap, png.pixels)) return {};
   if (png.resolution && GdipBitmapSetResolution(bitmap, PngDotsPerInch(png.resolution->x),
                                                 PngDotsPerInch(png.resolution->y)) != Ok)
     return {};

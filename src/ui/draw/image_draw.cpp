@@ -1,6 +1,5 @@
 #include "ui/draw/image_draw.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
