@@ -54,7 +54,7 @@ using bench::Now;
 using testing_support::Route;
 using testing_support::TestServer;
 
-constexpr int kTurns = 5;
+constexpr int kTurns = 11;  // the fetch varies by a tenth from turn to turn: the median of many
 constexpr double kBoundSeconds = 120;
 constexpr size_t kDownloadBytes = size_t{64} << 20;
 
